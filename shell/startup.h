@@ -1,0 +1,30 @@
+// Start-up and hand-back: the short sequence every program runs around its form.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "shell/console.h"
+
+namespace shell {
+
+struct SetupRecord {
+    char driveLetter = 0;
+    std::string caseDirectory;  // 60 bytes as stored
+    std::string caseName;       // 8 bytes as stored
+};
+
+SetupRecord parseSetupRecord(std::string_view record);  // record 1 of "SETUP.DAT", 91 bytes
+std::string buildCasePath(const SetupRecord& setup);
+
+using FormController = void (*)(Console& console, const std::string& casePath);
+
+// Start-up (status line, "SETUP.DAT", casePath), the controller, and "TRANSIT.DAT": everything
+// but the terminal and starting "CASEDESK.EXE". Throws FatalError.
+void runForm(Console& console, FormController controller);
+
+// The whole program on the real terminal; returns the exit status when it cannot go on (the
+// terminal is restored and the message printed), else does not return.
+int runProgram(const char* programName, FormController controller);
+
+}  // namespace shell

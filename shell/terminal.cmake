@@ -1,0 +1,5 @@
+add_library(shell_terminal STATIC curses_backend.cpp keys.cpp cp437.cpp)
+target_include_directories(shell_terminal PRIVATE ${CURSES_INCLUDE_DIRS})
+target_link_libraries(shell_terminal PUBLIC shell_console PRIVATE ${CURSES_LIBRARIES})
+add_unit_test(terminal_test keys_test.cpp cp437_test.cpp)
+target_link_libraries(terminal_test PRIVATE shell_terminal)
