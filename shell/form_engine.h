@@ -65,8 +65,10 @@ struct FormDefinition {
     void (*afterLoad)(FormState& form) = nullptr;
     // After the start page has been painted, before the start field is highlighted.
     void (*afterOpen)(FormState& form) = nullptr;
-    // After every edit, once the edited text is stored: `oldValue` is the numeric field's value
-    // before the edit, `textBefore` the text field's text before the edit.
+    // After every edit, once the edited text is stored (the field is not yet shown again).
+    // `textBefore`: the field's stored text when its editor was entered. `oldValue`: the numeric
+    // value of the text handed to the editor (re-formatted when reformatNumeric, a whole number
+    // when roundOldValue); for a text field, the numeric value of `textBefore`.
     void (*afterEdit)(FormState& form, int16_t field, double oldValue,
                       std::string_view textBefore) = nullptr;
     void (*afterHelp)(FormState& form) = nullptr;
@@ -83,9 +85,37 @@ struct FormState {
     const FieldSpec& spec(int16_t field) const {
         return definition.fields[field - definition.firstFieldNumber];
     }
-    // Writes a field's text at its place in the colours in force.
+    // Writes a field's text at its place in the colours in force; a field at row 0 is never
+    // shown and writes nothing.
     void showField(int16_t field);
 };
+
+// What the engine needs of a definition to run it: kinds parallel to fields, every page's range
+// inside the field numbers and free of Fixed fields, the start field on the start page. The engine
+// checks it at start-up; a form can static_assert it on its constexpr definition.
+constexpr bool isRunnable(const FormDefinition& d) {
+    const int last = d.firstFieldNumber + static_cast<int>(d.fields.size()) - 1;
+    if (d.fields.empty() || d.kinds.size() != d.fields.size() || d.pages.empty()) return false;
+    if (d.recordLength < 1) return false;
+    for (const FieldSpec& spec : d.fields)
+        if (spec.width < 1) return false;
+    for (const PageRange& page : d.pages) {
+        if (page.firstField < d.firstFieldNumber || page.lastField > last) return false;
+        if (page.firstField > page.lastField) return false;
+        for (int field = page.firstField; field <= page.lastField; ++field)
+            if (d.kinds[field - d.firstFieldNumber] == FieldKind::Fixed) return false;
+    }
+    if (d.startPage < 1 || d.startPage > static_cast<int>(d.pages.size())) return false;
+    const PageRange& start = d.pages[d.startPage - 1];
+    return d.startField >= start.firstField && d.startField <= start.lastField;
+}
+
+// The sum of the field widths: a form's record length, for a static_assert.
+constexpr int fieldWidthSum(std::span<const FieldSpec> fields) {
+    int sum = 0;
+    for (const FieldSpec& spec : fields) sum += spec.width;
+    return sum;
+}
 
 // Splits a record into field texts by the widths, and joins them back (left-justified in
 // recordLength, blank-filled or cut).

@@ -1,0 +1,100 @@
+// What the engine tests share: a temporary case directory, the scripted console, records of the
+// test form, and reading the screen back as pages and fields.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+#include <string>
+#include <utility>
+
+#include "shell/engine_test_form.h"
+#include "shell/memory_backend.h"
+
+namespace shell::engine_test {
+
+constexpr unsigned char kEnter = 13, kEsc = 27, kTab = 9;
+constexpr unsigned char kF1 = 59, kF2 = 60, kUp = 72, kPageUp = 73, kDown = 80, kPageDown = 81;
+
+inline std::string readBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void writeBytes(const std::filesystem::path& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The test form's record with the given fields set and every other field zero bytes, as in a
+// file that was never written.
+inline std::string record(std::initializer_list<std::pair<int16_t, std::string_view>> fields) {
+    std::vector<std::string> texts = splitRecord(kTestForm, "");
+    for (const auto& [field, text] : fields) texts[field - kTestForm.firstFieldNumber] = text;
+    return joinRecord(kTestForm, texts);
+}
+
+inline int shownPage(const Screen& screen) {
+    const std::string label = rowText(screen, 3).substr(67, 13);
+    return label.starts_with("PAGE 0") ? label[6] - '0' : 0;
+}
+
+// The one field of the shown page drawn in the highlight colours (0 when none is, -1 when
+// several are).
+inline int highlightedField(const Screen& screen) {
+    const int page = shownPage(screen);
+    if (page < 1 || page > 3) return 0;
+    int found = 0;
+    for (int field = kPages[page - 1].firstField; field <= kPages[page - 1].lastField; ++field) {
+        const FieldSpec& spec = kFields[field - kTestForm.firstFieldNumber];
+        bool lit = true;
+        for (int column = spec.column; column < spec.column + spec.width; ++column)
+            lit = lit && screen.at(spec.row, column).background == 7;
+        if (lit) found = found == 0 ? field : -1;
+    }
+    return found;
+}
+
+inline std::string fieldOnScreen(const Screen& screen, int16_t field) {
+    const FieldSpec& spec = kFields[field - kTestForm.firstFieldNumber];
+    return rowText(screen, spec.row).substr(spec.column - 1, spec.width);
+}
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/engine_test_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        previousDir_ = std::filesystem::current_path();
+        std::filesystem::current_path(dir_);  // help files are opened in the current directory
+        setenv("CASEDESK_DRIVE_C", dir_.c_str(), 1);
+        hookLog.clear();
+    }
+    void TearDown() override {
+        std::filesystem::current_path(previousDir_);
+        std::filesystem::remove_all(dir_);
+    }
+
+    std::filesystem::path dataFile() const { return dir_ / "CASE.TST"; }
+    void run(const FormDefinition& definition = kTestForm) {
+        FormEngine(console, definition, kCasePath);
+    }
+    void keys(std::initializer_list<KeyInput> list) {
+        for (const KeyInput& key : list) backend.pushKey(key);
+    }
+
+    std::filesystem::path dir_;
+    std::filesystem::path previousDir_;
+    MemoryBackend backend;
+    Console console{backend};
+};
+
+inline KeyInput key(unsigned char code) { return ordinaryKey(code); }
+inline KeyInput scan(unsigned char code) { return extendedKey(code); }
+
+}  // namespace shell::engine_test
