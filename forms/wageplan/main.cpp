@@ -1,6 +1,4 @@
+#include "forms/wageplan/form.h"
 #include "shell/startup.h"
 
-// The form is not built yet: the controller hands back at once.
-static void controller(shell::Console&, const std::string&) {}
-
-int main() { return shell::runProgram("WAGEPLAN", controller); }
+int main() { return shell::runProgram("WAGEPLAN", wageplan::controller); }

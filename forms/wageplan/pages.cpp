@@ -1,0 +1,198 @@
+// The four pages of the form as tables of labels and fields, drawn by the shell's item painter.
+#include <span>
+#include <string_view>
+
+#include "forms/wageplan/fields.h"
+#include "forms/wageplan/form.h"
+#include "shell/page_painter.h"
+
+namespace wageplan {
+namespace {
+
+using shell::PageItem;
+
+constexpr PageItem heading(int16_t row, int16_t column, std::string_view text) {
+    return {row, column, 0, 15, text};
+}
+constexpr PageItem label(int16_t row, int16_t column, std::string_view text) {
+    return {row, column, 11, 0, text};
+}
+// A field stands where the field table puts it, shown as stored.
+constexpr PageItem value(int16_t field) {
+    const shell::FieldSpec& spec = fieldSpec(field);
+    return {spec.row, spec.column, 15, 0, {}, field};
+}
+
+// The list headings fill their rows.
+constexpr std::string_view kSupportReceivedList =
+    "  LIST NAME / RELATIONSHIP / AGE OF EACH PERSON FOR WHICH YOU RECEIVE SUPPORT   ";
+constexpr std::string_view kAbsentDependentsList =
+    " LIST NAME/RELATIONSHIP/AGE OF PERSONS NOT LIVING HOME FOR WHOM YOU PAY SUPPORT ";
+constexpr std::string_view kHomeDependentsList =
+    "   LIST NAME/RELATIONSHIP/AGE OF PERSONS LIVING HOME FOR WHOM YOU PAY SUPPORT   ";
+static_assert(kSupportReceivedList.size() == 80 && kAbsentDependentsList.size() == 80 &&
+              kHomeDependentsList.size() == 80);
+
+// clang-format off
+constexpr PageItem kBasicExpenses[] = {
+    heading(4, 33, " BASIC EXPENSES "),
+    label(6, 1, "RENT / MORTGAGE PAYMENT...................>"), value(3),
+    label(7, 1, "UTILITIES....ELECTRICITY.>"), value(4),
+    label(8, 1, "             WATER.......>"), value(5),
+    label(9, 1, "             HEAT........>"), value(6),
+    label(10, 1, "             TELEPHONE...>"), value(7),
+    label(11, 1, "             OTHER.......>"), value(8),
+    label(11, 37, " TOTAL>"), value(kUtilitiesTotal),
+    label(12, 1, "ROUTINE HOME MAINTENANCE..................>"), value(9),
+    label(13, 1, "FOOD......................................>"), value(10),
+    label(14, 1, "CLOTHING..................................>"), value(11),
+    label(15, 1, "LAUNDRY AND CLEANING......................>"), value(12),
+    label(16, 1, "NEWSPAPER / BOOKS / PERIODICALS...........>"), value(13),
+    label(17, 1, "DOCTOR AND MEDICAL EXPENSES...............>"), value(14),
+    label(18, 1, "TRANSPORTATION (NOT INCLUDING INSURANCE)..>"), value(15),
+    label(19, 1, "RECREATION AND ENTERTAINMENT..............>"), value(16),
+    label(20, 1, "TAXES (NOT DEDUCTED FROM WAGES)...........>"), value(17),
+    label(21, 1, "ALIMONY OR SUPPORT PAYMENTS...............>"), value(18),
+    label(22, 1, "ADDITIONAL PAYMENTS FOR PERSONS NOT HOME..>"), value(19),
+};
+
+constexpr PageItem kInsuranceAndOther[] = {
+    heading(4, 26, " INSURANCE AND  OTHER EXPENSES "),
+    label(6, 8, "AUTO........................$>"), value(20),
+    label(7, 8, "LIFE........................$>"), value(21),
+    label(8, 8, "HOME........................$>"), value(22),
+    label(9, 8, "OTHER."), value(23), label(9, 34, "..$>"), value(24),
+    label(10, 8, "OTHER."), value(25), label(10, 34, "..$>"), value(26),
+    label(11, 8, "OTHER."), value(27), label(11, 34, "..$>"), value(28),
+    label(13, 29, "TOTAL..$>"), value(kInsuranceTotal),
+    heading(16, 29, " OTHER MONTHLY EXPENSES "),
+    heading(17, 1, "   DESCRIPTION "),
+    heading(17, 72, " AMOUNT "),
+    label(18, 1, "1.>"), value(29), label(18, 54, "...............$>"), value(30),
+    label(19, 1, "2.>"), value(31), label(19, 54, "...............$>"), value(32),
+    label(20, 1, "3.>"), value(33), label(20, 54, "...............$>"), value(34),
+    label(21, 1, "4.>"), value(35), label(21, 54, "...............$>"), value(36),
+    label(22, 1, "5.>"), value(37), label(22, 54, "...............$>"), value(38),
+    label(23, 1, "6.>"), value(39), label(23, 54, "...............$>"), value(40),
+};
+
+constexpr PageItem kIncomeAndMisc[] = {
+    heading(4, 32, " INCOME AND MISC. "),
+    label(6, 1, "MONTHLY ALIMONY OR SUPPORT RECEIVED.......>"), value(41),
+    label(7, 1, "MONTHLY PENSION OR SOCIAL SECURITY INCOME.>"), value(42),
+    label(8, 1, "OTHER MONTHLY INCOME......................>"), value(43),
+    label(9, 1, "DESCRIPTION OF OTHER MONTHLY INCOME (ENTER DATA ON LINE BELOW)"),
+    value(44),
+    heading(13, 1, kSupportReceivedList),
+    label(14, 19, "NAME"), label(14, 43, "RELATIONSHIP"), label(14, 63, "AGE"),
+    label(15, 2, "1.>"), value(45), label(15, 35, "...."), value(46),
+        label(15, 59, "...."), value(47),
+    label(16, 2, "2.>"), value(48), label(16, 35, "...."), value(49),
+        label(16, 59, "...."), value(50),
+    label(17, 2, "3.>"), value(51), label(17, 35, "...."), value(52),
+        label(17, 59, "...."), value(53),
+    label(18, 2, "4.>"), value(54), label(18, 35, "...."), value(55),
+        label(18, 59, "...."), value(56),
+    label(19, 2, "5.>"), value(57), label(19, 35, "...."), value(58),
+        label(19, 59, "...."), value(59),
+};
+
+constexpr PageItem kIncomeExpensesMisc[] = {
+    heading(4, 30, " INCOME/EXPENSES MISC "),
+    heading(6, 1, kAbsentDependentsList),
+    label(8, 19, "NAME"), label(8, 43, "RELATIONSHIP"), label(8, 63, "AGE"),
+    label(9, 2, "1.>"), value(60), label(9, 35, "...."), value(61),
+        label(9, 59, "...."), value(62),
+    label(10, 2, "2.>"), value(63), label(10, 35, "...."), value(64),
+        label(10, 59, "...."), value(65),
+    label(11, 2, "3.>"), value(66), label(11, 35, "...."), value(67),
+        label(11, 59, "...."), value(68),
+    label(12, 2, "4.>"), value(69), label(12, 35, "...."), value(70),
+        label(12, 59, "...."), value(71),
+    label(13, 2, "5.>"), value(72), label(13, 35, "...."), value(73),
+        label(13, 59, "...."), value(74),
+    heading(15, 1, kHomeDependentsList),
+    label(17, 19, "NAME"), label(17, 43, "RELATIONSHIP"), label(17, 63, "AGE"),
+    label(18, 2, "1.>"), value(75), label(18, 35, "...."), value(76),
+        label(18, 59, "...."), value(77),
+    label(19, 2, "2.>"), value(78), label(19, 35, "...."), value(79),
+        label(19, 59, "...."), value(80),
+    label(20, 2, "3.>"), value(81), label(20, 35, "...."), value(82),
+        label(20, 59, "...."), value(83),
+    label(21, 2, "4.>"), value(84), label(21, 35, "...."), value(85),
+        label(21, 59, "...."), value(86),
+    label(22, 2, "5.>"), value(87), label(22, 35, "...."), value(88),
+        label(22, 59, "...."), value(89),
+};
+// clang-format on
+
+struct FormPage {
+    std::string_view label;  // row 3, column 68
+    std::span<const PageItem> items;
+    int16_t alsoShown;  // a total shown on the page but never current, or 0
+};
+
+constexpr FormPage kPages[] = {
+    {"PAGE 01 OF 04",      kBasicExpenses, kUtilitiesTotal},
+    {"PAGE 02 OF 04",  kInsuranceAndOther, kInsuranceTotal},
+    {"PAGE 03 OF 04",      kIncomeAndMisc,               0},
+    {"PAGE 04 OF 04", kIncomeExpensesMisc,               0},
+};
+static_assert(std::size(kPages) == std::size(kPageRanges));
+
+// Each page shows exactly its own fields, in field order, plus its total; a field follows on the
+// label or leader before it (field 44 alone starts a row), and nothing leaves rows 4 to 23.
+constexpr bool pageIsConsistent(const FormPage& page, const shell::PageRange& range) {
+    int16_t expected = range.firstField;
+    bool totalSeen = page.alsoShown == 0;
+    const PageItem* previous = nullptr;
+    for (const PageItem& item : page.items) {
+        const int width =
+            item.field != 0 ? fieldSpec(item.field).width : static_cast<int>(item.text.size());
+        if (item.row < 4 || item.row > 23 || item.column < 1 || item.column + width - 1 > 80)
+            return false;
+        if (item.field != 0) {
+            if (item.field == page.alsoShown) {
+                totalSeen = true;
+            } else if (item.field != expected++) {
+                return false;
+            }
+            const bool followsLabel =
+                previous != nullptr && previous->field == 0 && previous->row == item.row &&
+                previous->column + static_cast<int>(previous->text.size()) == item.column;
+            if (followsLabel == (item.field == 44)) return false;
+        }
+        previous = &item;
+    }
+    return totalSeen && expected == range.lastField + 1;
+}
+static_assert(pageIsConsistent(kPages[0], kPageRanges[0]));
+static_assert(pageIsConsistent(kPages[1], kPageRanges[1]));
+static_assert(pageIsConsistent(kPages[2], kPageRanges[2]));
+static_assert(pageIsConsistent(kPages[3], kPageRanges[3]));
+
+constexpr std::string_view kBlankRow =
+    "                                                                                ";
+static_assert(kBlankRow.size() == 80);
+
+}  // namespace
+
+void paintPage(shell::FormState& form, int16_t page) {
+    if (page < 1 || page > static_cast<int16_t>(std::size(kPages))) return;
+    const FormPage& shown = kPages[page - 1];
+    shell::Console& console = form.console;
+    console.setColors(10, 0);
+    console.moveTo(3, 41);
+    console.write(kBlankRow.substr(0, 40));
+    console.moveTo(3, 68);
+    console.write(shown.label);
+    // Row 24 holds the totals line, which stays across pages.
+    for (int16_t row = 4; row <= 23; ++row) {
+        console.moveTo(row, 1);
+        console.write(kBlankRow);
+    }
+    shell::paintItems(form, shown.items);
+    console.setColors(15, 0);
+}
+
+}  // namespace wageplan

@@ -1,0 +1,137 @@
+// The five running totals: each edit of an amount moves the totals it feeds by its change.
+#include <algorithm>
+#include <cmath>
+#include <span>
+#include <string_view>
+
+#include "forms/wageplan/fields.h"
+#include "forms/wageplan/form.h"
+#include "shell/number_text.h"
+#include "shell/page_painter.h"
+
+namespace wageplan {
+namespace {
+
+constexpr int16_t kExpenseAmounts[] = {3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17,
+                                       18, 19, 20, 21, 22, 24, 26, 28, 30, 32, 34, 36, 38, 40};
+constexpr int16_t kIncomeAmounts[] = {41, 42, 43};
+constexpr int16_t kUtilityAmounts[] = {4, 5, 6, 7, 8};
+constexpr int16_t kInsuranceAmounts[] = {20, 21, 22, 24, 26, 28};
+
+// Every amount field is either an expense or an income, and nothing else is an amount.
+constexpr bool amountsAreExpensesOrIncome() {
+    std::size_t amounts = 0;
+    for (int16_t field = kFirstField; field <= kLastField; ++field)
+        if (fieldKind(field) == kAmount) ++amounts;
+    for (int16_t field : kExpenseAmounts)
+        if (fieldKind(field) != kAmount) return false;
+    for (int16_t field : kIncomeAmounts)
+        if (fieldKind(field) != kAmount) return false;
+    return amounts == std::size(kExpenseAmounts) + std::size(kIncomeAmounts);
+}
+static_assert(amountsAreExpensesOrIncome());
+
+// The two subtotals shown on their pages.
+struct Subtotal {
+    int16_t total;
+    std::span<const int16_t> amounts;
+};
+constexpr Subtotal kSubtotals[] = {
+    {kUtilitiesTotal,   kUtilityAmounts},
+    {kInsuranceTotal, kInsuranceAmounts}
+};
+
+constexpr bool contains(std::span<const int16_t> fields, int16_t field) {
+    return std::ranges::find(fields, field) != fields.end();
+}
+
+// Ten asterisks: a total whose true value could not be stored in its field.
+constexpr std::string_view kOverflowMark = "**********";
+
+double sumOf(shell::FormState& form, std::span<const int16_t> fields) {
+    double sum = 0;
+    for (int16_t field : fields) sum += shell::numberValue(form.text(field));
+    return sum;
+}
+
+// What a total holds by its definition, from the amounts as they stand now.
+double recomputed(shell::FormState& form, int16_t total) {
+    switch (total) {
+        case kUtilitiesTotal:
+            return sumOf(form, kUtilityAmounts);
+        case kInsuranceTotal:
+            return sumOf(form, kInsuranceAmounts);
+        case kTtlIncome:
+            return sumOf(form, kIncomeAmounts);
+        case kTtlExpenses:
+            return sumOf(form, kExpenseAmounts);
+        default:  // kAvlDisposable
+            return sumOf(form, kIncomeAmounts) - sumOf(form, kExpenseAmounts);
+    }
+}
+
+// Moves a total by an amount's change: with it (`rises`) or against it. A total is moved, never
+// recomputed, so a stored total that disagrees with its amounts keeps the disagreement; only an
+// overflow mark, which has lost the value to move, is recomputed.
+void moveTotal(shell::FormState& form, int16_t total, double oldValue, double newValue,
+               bool rises) {
+    std::string& text = form.text(total);
+    double moved;
+    if (text == kOverflowMark) {
+        moved = recomputed(form, total);
+    } else {
+        const double value = shell::numberValue(text);
+        moved = rises ? value - oldValue + newValue : value + oldValue - newValue;
+    }
+    text = shell::computedAmountText(std::floor(moved));
+}
+
+// clang-format off
+constexpr shell::PageItem kTotalsLine[] = {
+    {24,  1, 0, 15, " TTL INCOME "},
+    {24, 28, 0, 15, " TTL EXPENSES "},
+    {24, 54, 0, 15, " AVL DISPOSABLE "},
+    {24, 13, 0, 15, {}, kTtlIncome},
+    {24, 42, 0, 15, {}, kTtlExpenses},
+    {24, 70, 0, 15, {}, kAvlDisposable},
+};
+// clang-format on
+
+constexpr std::string_view kBlankRow =
+    "                                                                                ";
+
+}  // namespace
+
+void drawTotalsLine(shell::FormState& form) {
+    shell::Console& console = form.console;
+    console.setColors(15, 0);
+    console.moveTo(24, 1);
+    console.write(kBlankRow);
+    shell::paintItems(form, kTotalsLine);
+    console.setColors(15, 0);
+}
+
+void afterEdit(shell::FormState& form, int16_t field, double oldValue, std::string_view) {
+    if (fieldKind(field) != kAmount) return;
+    const double newValue = shell::numberValue(form.text(field));
+    shell::Console& console = form.console;
+
+    if (oldValue != newValue) {
+        const bool income = contains(kIncomeAmounts, field);
+        moveTotal(form, income ? kTtlIncome : kTtlExpenses, oldValue, newValue, true);
+        moveTotal(form, kAvlDisposable, oldValue, newValue, income);
+        console.setColors(0, 15);
+        for (int16_t total : {kTtlIncome, kTtlExpenses, kAvlDisposable}) form.showField(total);
+        console.setColors(15, 0);
+    }
+    // A subtotal is rewritten even when its amount is unchanged, which turns the empty text of a
+    // new record into a stored 0.
+    for (const Subtotal& subtotal : kSubtotals) {
+        if (!contains(subtotal.amounts, field)) continue;
+        moveTotal(form, subtotal.total, oldValue, newValue, true);
+        console.setColors(15, 0);
+        form.showField(subtotal.total);
+    }
+}
+
+}  // namespace wageplan
