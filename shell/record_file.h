@@ -40,8 +40,12 @@ public:
     const std::string& hostPath() const { return hostPath_; }
 
 private:
-    RecordFile(int fd, int recordLength, std::string dosName, std::string hostPath);
-    int fd_ = -1;
+    RecordFile(int fd, bool writable, int recordLength, std::string dosName, std::string hostPath);
+    [[noreturn]] void fail(const char* action, const char* reason) const;
+
+    int fd_ = -1;            // -1 while open: a read-only file that does not exist, read as empty
+    bool open_ = false;      // false once closed or moved from
+    bool writable_ = false;  // false: opened read-only by the fallback of Use::ReadOnly
     int recordLength_ = 0;
     std::string dosName_;
     std::string hostPath_;
