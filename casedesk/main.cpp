@@ -1,1 +1,86 @@
-int main() { return 0; }
+// The launcher stand-in: shows the current case, lets the user change it, and starts a form in
+// its own place; each form starts it again when it ends.
+#include <exception>
+#include <string>
+
+#include "casedesk/case_selection.h"
+#include "casedesk/launcher_menu.h"
+#include "casedesk/start_check.h"
+#include "shell/curses_backend.h"
+#include "shell/fatal_error.h"
+#include "shell/process.h"
+#include "shell/record_file.h"
+
+namespace {
+
+constexpr const char* kProgramName = "CASEDESK";
+constexpr const char* kSetupFile = "SETUP.DAT";
+
+casedesk::CaseSelection readSelection() {
+    shell::RecordFile setup = shell::RecordFile::open(kSetupFile, casedesk::kSetupRecordLength,
+                                                      shell::RecordFile::Use::ReadOnly);
+    const casedesk::CaseSelection selection = casedesk::caseSelectionOf(setup.read(1));
+    setup.close();
+    return selection;
+}
+
+// Synced before the form starts, since the form reads it at once.
+void writeSelection(const casedesk::CaseSelection& selection) {
+    shell::RecordFile setup = shell::RecordFile::open(kSetupFile, casedesk::kSetupRecordLength);
+    setup.write(1, casedesk::setupRecordOf(selection));
+    setup.sync();
+    setup.close();
+}
+
+void report(const shell::FatalError& error) {
+    shell::printToStderr(shell::fatalErrorLine(kProgramName, error));
+}
+
+int run() {
+    const casedesk::CaseSelection stored = readSelection();
+    shell::CursesBackend backend;
+    shell::Console console(backend);
+    casedesk::MenuOutcome outcome;
+    try {
+        outcome = casedesk::runLauncherMenu(console, stored, casedesk::whyNotStartable);
+        // A changed case is kept even when the user quits without starting a form.
+        if (!outcome.program.empty() || outcome.selection != stored)
+            writeSelection(outcome.selection);
+    } catch (const shell::FatalError& error) {
+        backend.restore();
+        report(error);
+        return 1;
+    } catch (const shell::ProgramStopped& stopped) {
+        backend.restore();
+        if (stopped.signal != 0) {
+            shell::raiseWithDefaultAction(stopped.signal);
+            return 128 + stopped.signal;
+        }
+        shell::printToStderr(std::string(kProgramName) + ": the terminal is gone\n");
+        return 1;
+    } catch (...) {
+        backend.restore();
+        throw;
+    }
+    if (outcome.program.empty()) {
+        backend.restore();
+        return 0;
+    }
+    backend.leaveForNextProgram(console.screen());
+    shell::startInPlace(outcome.program);
+}
+
+}  // namespace
+
+int main() {
+    shell::openMissingStandardDescriptors();
+    shell::rememberStartingSignals();
+    try {
+        return run();
+    } catch (const shell::FatalError& error) {
+        report(error);
+    } catch (const std::exception& error) {
+        shell::printToStderr(std::string(kProgramName) + ": " + error.what() + "\n");
+    }
+    return 1;
+}

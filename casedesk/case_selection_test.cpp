@@ -1,0 +1,71 @@
+#include "casedesk/case_selection.h"
+
+#include <gtest/gtest.h>
+
+namespace casedesk {
+namespace {
+
+std::string padded(std::string text, size_t width) {
+    text.resize(width, ' ');
+    return text;
+}
+
+// A record laid out field by field: drive, directory, unused, name, unused, unused.
+std::string record(std::string drive, std::string directory, std::string name,
+                   std::string unused = std::string(22, ' ')) {
+    return drive + padded(directory, 60) + unused.substr(0, 8) + padded(name, 8) + unused.substr(8);
+}
+
+TEST(CaseSelection, ReadsTheThreeFieldsOfAStoredRecord) {
+    // clang-format off
+    struct Case {
+        const char* what;
+        std::string bytes;
+        CaseSelection expected;
+    } cases[] = {
+        {"sample case", record("C", "CASES\\", "SAMPLE"), {"C", "CASES\\", "SAMPLE"}},
+        {"leading blanks stay", record("D", "  DATA\\", " MY"), {"D", "  DATA\\", " MY"}},
+        {"root directory", record("C", "", "MYCASE"), {"C", "", "MYCASE"}},
+        {"unused fields hold anything", record("C", "X\\", "N", "ABCDEFGHIJKLMNOPQRSTUV"),
+         {"C", "X\\", "N"}},
+        {"missing file reads as zeros", std::string(91, '\0'), {"", "", ""}},
+        {"short file", std::string("EDIR\\") + std::string(86, '\0'), {"E", "DIR\\", ""}},
+        {"shorter than the name field", "CDIR\\", {"C", "DIR\\", ""}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(caseSelectionOf(c.bytes), c.expected);
+    }
+}
+
+TEST(CaseSelection, WritesAll91BytesWithTheUnusedFieldsBlank) {
+    const std::string written = setupRecordOf({"C", "CASES\\", "SAMPLE"});
+    EXPECT_EQ(written, record("C", "CASES\\", "SAMPLE"));
+    EXPECT_EQ(written.size(), 91u);
+    // Values longer than their fields cannot spill into the next field.
+    EXPECT_EQ(setupRecordOf({"CD", std::string(70, 'X'), "TOOLONGNAME"}),
+              record("C", std::string(60, 'X'), "TOOLONGN"));
+    EXPECT_EQ(caseSelectionOf(setupRecordOf({"C", " A\\", "N"})),
+              (CaseSelection{"C", " A\\", "N"}));
+}
+
+TEST(CaseSelection, CasePathIsTheOneTheFormsBuild) {
+    // clang-format off
+    struct Case {
+        CaseSelection selection;
+        std::string expected;
+    } cases[] = {
+        {{"C", "CASES\\", "SAMPLE"}, "C:\\CASES\\SAMPLE"},
+        {{"D", "", "MYCASE"},        "D:\\MYCASE"},
+        {{"C", "DATA", "MYCASE"},    "C:\\DATAMYCASE"},  // no separator is added
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(casePathOf(c.selection), c.expected);
+    }
+}
+
+}  // namespace
+}  // namespace casedesk

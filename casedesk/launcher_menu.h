@@ -1,0 +1,43 @@
+// The launcher's one screen: the current case, the four forms and Quit.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "casedesk/case_selection.h"
+#include "shell/console.h"
+
+namespace casedesk {
+
+struct FormProgram {
+    std::string_view program;  // the program file, in the package directory
+    std::string_view title;
+};
+
+// clang-format off
+inline constexpr std::array<FormProgram, 4> kFormPrograms{{
+    {"WAGEPLAN", "CHAPTER 13 INCOME AND EXPENSES"},
+    {"BIZLEDGR", "INCOME AND EXPENDITURES FOR A BUSINESS"},
+    {"SECFACTS", "EXHIBIT 'A'"},
+    {"FIRMLEDG", "INCOME AND EXPENDITURES OF A CORPORATION OR PARTNERSHIP"},
+}};
+// clang-format on
+
+struct MenuOutcome {
+    CaseSelection selection;   // as the user left it
+    std::string_view program;  // the form to start; empty when the user quit
+};
+
+// Says why `program` cannot be started for `selection` now (shown on the menu), or returns ""
+// when it can.
+using StartCheck =
+    std::function<std::string(std::string_view program, const CaseSelection& selection)>;
+
+// Runs the menu until the user starts a form (Enter on it) or quits (Esc, or Enter on Quit). A
+// form is started only with a drive letter and a case name and when `canStart` agrees.
+MenuOutcome runLauncherMenu(shell::Console& console, CaseSelection selection,
+                            const StartCheck& canStart);
+
+}  // namespace casedesk
