@@ -575,7 +575,7 @@ TEST_F(HelpFileToolTest, RejectsLinesThatCannotBeRecords) {
 }
 
 TEST_F(HelpFileToolTest, GeneralHelpTextFillsTheTenRows) {
-    ASSERT_EQ(run(TESTDATA_DIR "/../../help/HELPGENL.txt", "HELPGENL.OVL"), 0) << errors();
+    ASSERT_EQ(run(HELP_SOURCE_DIR "/HELPGENL.txt", "HELPGENL.OVL"), 0) << errors();
     EXPECT_EQ(fs::file_size("HELPGENL.OVL"), 10u * kColumns);
 }
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -284,6 +285,15 @@ TEST_F(StartupTest, NextProgramMissingIsAFatalError) {
     }
 }
 
+// The SigIgn mask of /proc/self/status: the signals this test process was started ignoring.
+unsigned long long ignoredSignalsOfThisProcess() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("SigIgn:", 0) == 0) return std::stoull(line.substr(7), nullptr, 16);
+    return 0;
+}
+
 TEST_F(StartupTest, NextProgramStartsFromTheCurrentDirectoryWithACleanSignalState) {
     // The next program reports its arguments and signal state; it is found whatever its case,
     // and never on PATH.
@@ -294,6 +304,8 @@ TEST_F(StartupTest, NextProgramStartsFromTheCurrentDirectoryWithACleanSignalStat
               "  case $line in SigBlk:*|SigIgn:*) echo \"$line\" >> started.txt;; esac\n"
               "done < /proc/$$/status\n");
     fs::permissions("casedesk.exe", fs::perms(0755));
+    // Whatever our own parent ignored is handed on as well; SIGPIPE goes back to the default.
+    const unsigned long long inherited = ignoredSignalsOfThisProcess();
     const int status = exitStatusOf(+[] {
         ::setenv("PATH", "/nonexistent", 1);
         ::signal(SIGHUP, SIG_IGN);  // ignored by whoever started us: handed on
@@ -315,7 +327,11 @@ TEST_F(StartupTest, NextProgramStartsFromTheCurrentDirectoryWithACleanSignalStat
     });
     EXPECT_EQ(status, 0);
     // SIGHUP is signal 1: bit 0 of the ignored set; nothing blocked.
-    EXPECT_EQ(readFile("started.txt"), "0\nSigBlk:\t0000000000000000\nSigIgn:\t0000000000000001\n");
+    const unsigned long long sigpipeBit = 1ull << (SIGPIPE - 1);
+    char ignored[17];
+    std::snprintf(ignored, sizeof ignored, "%016llx", (inherited | 1ull) & ~sigpipeBit);
+    EXPECT_EQ(readFile("started.txt"),
+              "0\nSigBlk:\t0000000000000000\nSigIgn:\t" + std::string(ignored) + "\n");
 }
 
 }  // namespace
