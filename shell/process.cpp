@@ -74,15 +74,24 @@ void startInPlace(std::string_view dosName) {
 std::string escapeControlBytes(std::string_view text, bool keepHighBytes) {
     std::string escaped;
     escaped.reserve(text.size());
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
+    for (size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
         if (byte >= 32 && byte != 127 && (byte < 128 || keepHighBytes)) {
-            escaped += c;
-        } else {
-            escaped += "\\x";
-            escaped += kHexDigits[byte >> 4];
-            escaped += kHexDigits[byte & 15];
+            escaped += text[i++];
+            continue;
         }
+        size_t run = 1;
+        while (i + run < text.size() && text[i + run] == text[i]) ++run;
+        escaped += "\\x";
+        escaped += kHexDigits[byte >> 4];
+        escaped += kHexDigits[byte & 15];
+        // A short "SETUP.DAT" leaves dozens of zero bytes in a name: say how many, once.
+        if (run >= 4) {
+            escaped += '*' + std::to_string(run);
+        } else {
+            run = 1;
+        }
+        i += run;
     }
     return escaped;
 }

@@ -23,7 +23,8 @@ void rememberStartingSignals();
 [[noreturn]] void startInPlace(std::string_view dosName);
 
 // `text` with every byte below 32, 127 and (unless `keepHighBytes`) every byte from 128 written
-// as \xNN, so that text from a file cannot steer the terminal.
+// as \xNN, so that text from a file cannot steer the terminal; a run of four or more of one such
+// byte is written once, followed by '*' and its length (\x00*68).
 std::string escapeControlBytes(std::string_view text, bool keepHighBytes = false);
 
 // The one line a fatal error prints: "PROGRAM: action DOSNAME (HOSTPATH): reason".

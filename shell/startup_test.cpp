@@ -11,7 +11,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "shell/fatal_error.h"
 #include "shell/memory_backend.h"
@@ -222,6 +224,59 @@ TEST_F(StartupTest, FailureBeforeHandBackLeavesTransitUnwritten) {
     EXPECT_TRUE(fs::exists("SETUP.DAT"));
 }
 
+// Whatever "SETUP.DAT" holds (any length, any bytes), start-up either opens the case's data file
+// inside the package or ends with a FatalError: nothing else, and nothing outside the package.
+TEST_F(StartupTest, AnySetupRecordOpensInsideThePackageOrFailsCleanly) {
+    // Two levels above the package, so that a name climbing out of it would land in sight.
+    fs::create_directories("up/pkg/SUB");
+    fs::current_path("up/pkg");
+    std::mt19937 random(20261222);
+    const auto pick = [&](std::string_view from) { return from[random() % from.size()]; };
+    // Mostly characters a name can hold, now and then any byte at all.
+    const auto field = [&](std::string_view likely, size_t width) {
+        std::string text(random() % (width + 1), ' ');
+        for (char& c : text) c = random() % 40 ? pick(likely) : char(random());
+        text.resize(width, ' ');
+        return text;
+    };
+    const std::string directories[] = {"", "SUB\\", "sub/", "..\\..\\", "SUB\\..\\..\\SUB\\",
+                                       "\\\\", "/etc/", "C:\\"};
+    const auto directory = [&] {
+        std::string text = random() % 4 ? directories[random() % std::size(directories)]
+                                        : field("SUBsub\\/.: *", 12);
+        text.resize(60, ' ');
+        return text;
+    };
+    int opened = 0, refused = 0;
+    for (int round = 0; round < 400; ++round) {
+        std::string record = pick("CcA\0 1/"s) + directory() + field("-", 8) +
+                             field("AbZz.._-*", 8) + field("-", 14);
+        record.resize(random() % 3 ? 91 : random() % 120);  // short, full or longer
+        SCOPED_TRACE(testing::PrintToString(record));
+        writeFile("SETUP.DAT", record);
+        MemoryBackend backend;
+        Console console(backend);
+        try {
+            runForm(console, openingController);
+            ++opened;
+        } catch (const FatalError&) {
+            ++refused;
+        }
+    }
+    fs::current_path(dir_);
+    EXPECT_GT(opened, 20);
+    EXPECT_GT(refused, 20);
+    // Nothing was created beside the package directory, however the names tried to climb.
+    const auto entries = [](const fs::path& directory) {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(directory))
+            names.push_back(entry.path().filename());
+        return names;
+    };
+    EXPECT_EQ(entries(dir_), std::vector<std::string>{"up"});
+    EXPECT_EQ(entries(dir_ / "up"), std::vector<std::string>{"pkg"});
+}
+
 TEST(FatalErrorLineTest, OneLineWithEveryControlByteEscaped) {
     struct Case {
         FatalError error;
@@ -237,6 +292,10 @@ TEST(FatalErrorLineTest, OneLineWithEveryControlByteEscaped) {
         {{"cannot open", "C:\\\x1b[2J\n\x7f\x80\xff.I13", "./\x1b[2J\n\x7f\x80\xff.I13", "x"},
          "WAGEPLAN: cannot open C:\\\\x1B[2J\\x0A\\x7F\\x80\\xFF.I13 "
          "(./\\x1B[2J\\x0A\\x7F\\x80\\xFF.I13): x\n"},
+        // A missing "SETUP.DAT": 68 zero bytes after the drive, counted rather than spelled out.
+        {{"cannot open", "\0:\\"s + std::string(68, '\0') + ".I13", "", "no case is selected"},
+         "WAGEPLAN: cannot open \\x00:\\\\x00*68.I13: no case is selected\n"},
+        {{"cannot open", "A\x01\x01\x01" "B", "", "x"}, "WAGEPLAN: cannot open A\\x01\\x01\\x01B: x\n"},
         // The system's reason may be translated: its UTF-8 letters stay, control bytes do not.
         {{"cannot start", "CASEDESK.EXE", "./CASEDESK.EXE", "Datei \xc3\xbc\n"},
          "WAGEPLAN: cannot start CASEDESK.EXE (./CASEDESK.EXE): Datei \xc3\xbc\\x0A\n"},
