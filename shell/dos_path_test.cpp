@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <string>
 
 #include "shell/fatal_error.h"
+#include "shell/test_package.h"
 
 namespace shell {
 namespace {
@@ -20,14 +20,6 @@ using namespace std::string_literals;
 class DosPathTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "dos_path_test.XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        previous_ = fs::current_path();
-        fs::current_path(dir_);
-        if (const char* value = std::getenv("CASEDESK_DRIVE_C")) savedDriveC_ = value;
-        ::unsetenv("CASEDESK_DRIVE_C");
-
         fs::create_directories("Cases/Sub");
         fs::create_directories("drivec/CASES");
         for (const char* name : {"Cases/smith.i13", "Setup.Dat", "MIXED.DAT", "Mixed.dat",
@@ -35,19 +27,8 @@ protected:
             std::ofstream(name) << "x";
         }
     }
-    void TearDown() override {
-        if (savedDriveC_) {
-            ::setenv("CASEDESK_DRIVE_C", savedDriveC_->c_str(), 1);
-        } else {
-            ::unsetenv("CASEDESK_DRIVE_C");
-        }
-        fs::current_path(previous_);
-        fs::remove_all(dir_);
-    }
 
-    fs::path dir_;
-    fs::path previous_;
-    std::optional<std::string> savedDriveC_;
+    testkit::TempPackage package_;
 };
 
 TEST_F(DosPathTest, NamesResolveInsideTheDrive) {

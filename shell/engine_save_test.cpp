@@ -27,7 +27,7 @@ int shellStatus(const fs::path& dir, const std::string& command) {
 
 TEST_F(EngineTest, SaveReplacesRecordOneExactlyAndKeepsTheBytesAfterIt) {
     const std::string tail = std::string("NEXT RECORD ") + std::string(5, '\0') + "END";
-    writeBytes(dataFile(), record({{3, "SMITH   "}, {4, "       100"}, {5, "        20"},
+    writeFile(dataFile(), record({{3, "SMITH   "}, {4, "       100"}, {5, "        20"},
                                    {10, "       120"}}) +
                                tail);
     backend.pushText("42");
@@ -35,7 +35,7 @@ TEST_F(EngineTest, SaveReplacesRecordOneExactlyAndKeepsTheBytesAfterIt) {
     run();
     // Field 5 was left by Esc: re-formatted, same value; fields 6 to 9 were never current and
     // keep their zero bytes.
-    EXPECT_EQ(readBytes(dataFile()), record({{3, "SMITH   "}, {4, "        42"}, {5, "        20"},
+    EXPECT_EQ(readFile(dataFile()), record({{3, "SMITH   "}, {4, "        42"}, {5, "        20"},
                                              {10, "        62"}}) +
                                          tail);
 }
@@ -60,14 +60,14 @@ TEST_F(EngineTest, QuittingAtOnceStoresTheNormalisedStartFieldInAWholeRecord) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove(dataFile());
-        if (c.file) writeBytes(dataFile(), *c.file);
+        if (c.file) writeFile(dataFile(), *c.file);
         FormDefinition definition = kTestForm;
         definition.startField = c.startField;
         MemoryBackend backend;
         Console console(backend);
         backend.pushKey(key(kEsc));
         FormEngine(console, definition, kCasePath);
-        EXPECT_EQ(readBytes(dataFile()), c.saved);
+        EXPECT_EQ(readFile(dataFile()), c.saved);
         EXPECT_EQ(fs::file_size(dataFile()), static_cast<uintmax_t>(kRecordLength));
     }
 }
@@ -78,7 +78,7 @@ TEST_F(EngineTest, SavedFileThatIsALinkStaysOneWithItsModeAndOwner) {
         SCOPED_TRACE(symbolic ? "symbolic link" : "hard link");
         fs::remove(dataFile());
         const fs::path target = dir_ / (symbolic ? "target.sym" : "target.hard");
-        writeBytes(target, record({{4, "         5"}}));
+        writeFile(target, record({{4, "         5"}}));
         fs::permissions(target, mode);
         // A copy renamed into place would belong to whoever saved it (here root).
         const bool chowned =
@@ -93,7 +93,7 @@ TEST_F(EngineTest, SavedFileThatIsALinkStaysOneWithItsModeAndOwner) {
         backend.pushText("7");
         backend.pushKey(key(kEsc));
         FormEngine(console, kTestForm, kCasePath);
-        EXPECT_EQ(readBytes(target), record({{4, "         7"}, {10, "         2"}}));
+        EXPECT_EQ(readFile(target), record({{4, "         7"}, {10, "         2"}}));
         EXPECT_EQ(fs::is_symlink(fs::symlink_status(dataFile())), symbolic);
         EXPECT_EQ(fs::hard_link_count(target), symbolic ? 1u : 2u);
         EXPECT_EQ(fs::status(target).permissions(), mode);
@@ -163,15 +163,15 @@ TEST_F(EngineTest, FailingWriteOrSyncEndsWithStatusOneAndNoRetry) {
     const fs::path trace = dir_ / "trace.txt";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.inject);
-        writeBytes(dataFile(), before);
+        writeFile(dataFile(), before);
         // Only traced calls can be made to fail, so every call of interest is traced.
         std::string strace = "strace -qq -o '" + trace.string() +
                              "' -e trace=pwrite64,write,fsync,fdatasync,ftruncate,truncate,"
                              "rename,renameat,renameat2,unlink,unlinkat";
         if (*c.inject) strace += std::string(" -e inject=") + c.inject;
         EXPECT_EQ(shellStatus(dir_, probeCommand(dir_, strace) + " 2>/dev/null"), c.status);
-        EXPECT_EQ(readBytes(dataFile()) == before, c.unchanged);
-        const std::string calls = readBytes(trace);
+        EXPECT_EQ(readFile(dataFile()) == before, c.unchanged);
+        const std::string calls = readFile(trace);
         EXPECT_EQ(occurrences(calls, "pwrite64("), c.writes) << calls;
         EXPECT_EQ(occurrences(calls, ", 63, 0) = "), c.writes) << calls;
         EXPECT_EQ(occurrences(calls, "sync("), c.syncs) << calls;
@@ -193,14 +193,14 @@ TEST_F(EngineTest, ReadOnlyFileSystemIsReportedAndTheFileKept) {
     if (shellStatus(dir_, "unshare -m sh -c \"" + bindReadOnly + "\" 2>/dev/null") != 0)
         GTEST_SKIP() << "needs root and unshare -m for a private read-only bind mount";
     const std::string before = record({{3, "KEEP ME "}});
-    writeBytes(drive / "CASE.TST", before);
+    writeFile(drive / "CASE.TST", before);
     const fs::path errors = dir_ / "errors.txt";
     const std::string mounted =
         bindReadOnly + " && " + probeCommand(drive) + " 2>'" + errors.string() + "'";
     EXPECT_EQ(shellStatus(dir_, "unshare -m sh -c \"" + mounted + "\""), 1);
-    EXPECT_EQ(readBytes(drive / "CASE.TST"), before);
-    EXPECT_NE(readBytes(errors).find("Read-only file system"), std::string::npos)
-        << readBytes(errors);
+    EXPECT_EQ(readFile(drive / "CASE.TST"), before);
+    EXPECT_NE(readFile(errors).find("Read-only file system"), std::string::npos)
+        << readFile(errors);
 }
 
 }  // namespace

@@ -4,31 +4,23 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
-#include <iterator>
 #include <string>
 #include <utility>
 
 #include "shell/engine_test_form.h"
 #include "shell/memory_backend.h"
+#include "shell/test_package.h"
 
 namespace shell::engine_test {
 
 constexpr unsigned char kEnter = 13, kEsc = 27, kTab = 9;
 constexpr unsigned char kF1 = 59, kF2 = 60, kUp = 72, kPageUp = 73, kDown = 80, kPageDown = 81;
 
-inline std::string readBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline void writeBytes(const std::filesystem::path& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using testkit::readFile;
+using testkit::writeFile;
 
 // The test form's record with the given fields set and every other field zero bytes, as in a
 // file that was never written.
@@ -66,19 +58,7 @@ inline std::string fieldOnScreen(const Screen& screen, int16_t field) {
 
 class EngineTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/engine_test_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        previousDir_ = std::filesystem::current_path();
-        std::filesystem::current_path(dir_);  // help files are opened in the current directory
-        setenv("CASEDESK_DRIVE_C", dir_.c_str(), 1);
-        hookLog.clear();
-    }
-    void TearDown() override {
-        std::filesystem::current_path(previousDir_);
-        std::filesystem::remove_all(dir_);
-    }
+    void SetUp() override { hookLog.clear(); }
 
     std::filesystem::path dataFile() const { return dir_ / "CASE.TST"; }
     void run(const FormDefinition& definition = kTestForm) {
@@ -88,8 +68,9 @@ protected:
         for (const KeyInput& key : list) backend.pushKey(key);
     }
 
-    std::filesystem::path dir_;
-    std::filesystem::path previousDir_;
+    // Help files are opened in the current directory, the data file on drive C: both here.
+    testkit::TempPackage package_{testkit::TempPackage::DriveC::Here};
+    const std::filesystem::path& dir_ = package_.path();
     MemoryBackend backend;
     Console console{backend};
 };

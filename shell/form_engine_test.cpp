@@ -60,7 +60,7 @@ TEST(RecordLayout, DefinitionsThatCannotRunAreRejected) {
 }
 
 TEST_F(EngineTest, OpensWithFrameStartPageAndStartFieldAndCallsHooksInOrder) {
-    writeBytes(dataFile(), record({{4, "       250"}, {10, "       250"}}) + "TAIL");
+    writeFile(dataFile(), record({{4, "       250"}, {10, "       250"}}) + "TAIL");
     backend.pushCheck([](const Screen& s) {
         EXPECT_EQ(rowText(s, 2).substr(40), std::string(24, ' ') + "ENGINE TEST FORM");
         EXPECT_EQ(rowForegrounds(s, 2).substr(40), std::string(40, 'A'));
@@ -162,7 +162,7 @@ TEST_F(EngineTest, CodesTheEngineIgnoresKeepTheFieldAndTheNextDigitReplacesTheVa
     definition.dialect = kWageplanDialect;  // every one of these keys ends its editors
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        writeBytes(dataFile(), record({{4, "       250"}}));
+        writeFile(dataFile(), record({{4, "       250"}}));
         MemoryBackend backend;
         Console console(backend);
         backend.pushText("1");
@@ -175,16 +175,16 @@ TEST_F(EngineTest, CodesTheEngineIgnoresKeepTheFieldAndTheNextDigitReplacesTheVa
         backend.pushText("7");
         backend.pushKey(key(kEsc));
         FormEngine(console, definition, kCasePath);
-        EXPECT_EQ(readBytes(dataFile()).substr(8, 10), "         7");
+        EXPECT_EQ(readFile(dataFile()).substr(8, 10), "         7");
     }
 }
 
 TEST_F(EngineTest, HelpRoundTripRepaintsThePageAndKeepsTheFieldAndItsEdit) {
-    writeBytes(dir_ / "ENGTEST.OVL", std::string("FORM HEADING").append(68, ' ') +
+    writeFile(dir_ / "ENGTEST.OVL", std::string("FORM HEADING").append(68, ' ') +
                                          std::string("FIELD FOUR HELP").append(65, ' ') +
                                          std::string("PAGE ONE HELP").append(67, ' '));
-    writeBytes(dir_ / "HELPGENL.OVL", "");
-    writeBytes(dataFile(), record({{3, "NAME    "}, {10, "         0"}}));
+    writeFile(dir_ / "HELPGENL.OVL", "");
+    writeFile(dataFile(), record({{3, "NAME    "}, {10, "         0"}}));
     backend.pushText("55");
     keys({scan(kF1)});
     backend.pushCheck([](const Screen& s) {
@@ -216,11 +216,11 @@ TEST_F(EngineTest, HelpRoundTripRepaintsThePageAndKeepsTheFieldAndItsEdit) {
                            "afterHelp",
                            "afterEdit 4 old=55 before=[        55] now=[        55]",
                        }));
-    EXPECT_EQ(readBytes(dataFile()).substr(8, 10), "        55");
+    EXPECT_EQ(readFile(dataFile()).substr(8, 10), "        55");
 }
 
 TEST_F(EngineTest, AfterEditGetsTheOldValueAndTheTextBeforeTheEdit) {
-    writeBytes(dataFile(), record({{3, "ABC     "}, {4, "       250"}, {10, "       250"}}));
+    writeFile(dataFile(), record({{3, "ABC     "}, {4, "       250"}, {10, "       250"}}));
     backend.pushText("300");
     keys({scan(kUp)});
     backend.pushText("Z");
@@ -236,7 +236,7 @@ TEST_F(EngineTest, AfterEditGetsTheOldValueAndTheTextBeforeTheEdit) {
                            "paintPage 2",
                            "afterEdit 6 old=0 before=[____] now=[____]",
                        }));
-    EXPECT_EQ(readBytes(dataFile()),
+    EXPECT_EQ(readFile(dataFile()),
               record({{3, "ZBC     "}, {4, "       300"}, {10, "       300"}}));
 }
 
@@ -264,7 +264,7 @@ TEST_F(EngineTest, OldValueFollowsReformattingAndRounding) {
         SCOPED_TRACE("[" + visible(c.stored) + "] reformat=" + std::to_string(c.reformat) +
                      " round=" + std::to_string(c.round));
         hookLog.clear();
-        writeBytes(dataFile(), record({{4, c.stored}}));
+        writeFile(dataFile(), record({{4, c.stored}}));
         FormDefinition definition = kTestForm;
         definition.reformatNumeric = c.reformat;
         definition.roundOldValue = c.round;
@@ -280,18 +280,18 @@ TEST_F(EngineTest, OldValueFollowsReformattingAndRounding) {
         ASSERT_EQ(hookLog.size(), 4u);
         EXPECT_TRUE(hookLog[3].starts_with("afterEdit 4 old=" + std::string(c.old) + " "))
             << hookLog[3];
-        EXPECT_EQ(readBytes(dataFile()).substr(8, 10), c.saved);
+        EXPECT_EQ(readFile(dataFile()).substr(8, 10), c.saved);
     }
 }
 
 TEST_F(EngineTest, TenDigitAmountMovesItsTotalByItsTrueChange) {
     FormDefinition definition = kTestForm;
     definition.roundOldValue = true;
-    writeBytes(dataFile(), record({{4, "9999999999"}, {10, "9999999999"}}));
+    writeFile(dataFile(), record({{4, "9999999999"}, {10, "9999999999"}}));
     backend.pushText("1");
     keys({key(kEsc)});
     run(definition);
-    EXPECT_EQ(readBytes(dataFile()), record({{4, "         1"}, {10, "         1"}}));
+    EXPECT_EQ(readFile(dataFile()), record({{4, "         1"}, {10, "         1"}}));
 }
 
 TEST_F(EngineTest, CursorIsHiddenBeforeSavingOnlyWhenTheFormAsksForIt) {

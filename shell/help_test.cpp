@@ -5,12 +5,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "shell/memory_backend.h"
+#include "shell/test_package.h"
 #include "shell/scan_codes.h"
 
 namespace shell {
@@ -34,17 +33,8 @@ std::string recordsOf(std::string_view file, int count) {
     return bytes;
 }
 
-void writeFile(const fs::path& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
+using testkit::readFile;
+using testkit::writeFile;
 
 // Open descriptors of this process: a help page must close its file before it returns.
 int openFileCount() {
@@ -182,18 +172,7 @@ std::vector<Row> bizPage2Field23() {
 // Each test runs in its own empty directory, which holds the help files it writes.
 class HelpTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/help_test.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        home_ = fs::current_path();
-        fs::current_path(dir_);
-        fillScreen();
-    }
-    void TearDown() override {
-        fs::current_path(home_);
-        fs::remove_all(dir_);
-    }
+    void SetUp() override { fillScreen(); }
 
     // Something in every cell, so that a row the help must not touch shows when it is touched;
     // then the colours and cursor the edit loop leaves.
@@ -215,8 +194,7 @@ class HelpTest : public ::testing::Test {
     MemoryBackend backend;
     Console console{backend};
     Screen before;
-    fs::path dir_;
-    fs::path home_;
+    testkit::TempPackage package_;
 };
 
 TEST_F(HelpTest, GeneralPageShowsLegendAndTenRecords) {

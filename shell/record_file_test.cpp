@@ -6,14 +6,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "shell/fatal_error.h"
+#include "shell/test_package.h"
 
 namespace shell {
 namespace {
@@ -24,29 +23,12 @@ using namespace std::string_literals;
 // Each test works in a fresh directory of its own, made current for the test's length.
 class RecordFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "record_file_test.XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        previous_ = fs::current_path();
-        fs::current_path(dir_);
-    }
-    void TearDown() override {
-        fs::current_path(previous_);
-        fs::remove_all(dir_);
-    }
-
-    static void writeFile(const std::string& name, const std::string& bytes) {
-        std::ofstream(name, std::ios::binary) << bytes;
-    }
-    static std::string readFile(const std::string& name) {
-        std::ifstream in(name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-
-    fs::path dir_;
-    fs::path previous_;
+    testkit::TempPackage package_;
+    const fs::path& dir_ = package_.path();
 };
+
+using testkit::readFile;
+using testkit::writeFile;
 
 TEST_F(RecordFileTest, MissingFileIsCreatedEmptyAndReadsAsZeros) {
     for (auto use : {RecordFile::Use::ReadWrite, RecordFile::Use::ReadOnly}) {

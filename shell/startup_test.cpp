@@ -19,6 +19,7 @@
 #include "shell/memory_backend.h"
 #include "shell/process.h"
 #include "shell/record_file.h"
+#include "shell/test_package.h"
 
 namespace shell {
 namespace {
@@ -84,30 +85,15 @@ TEST(CasePathTest, BuiltFromTheRecordAsStored) {
     }
 }
 
+using testkit::readFile;
+using testkit::writeFile;
+
 // The package directory of one test, made current for the test's length.
 class StartupTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "startup_test.XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        previous_ = fs::current_path();
-        fs::current_path(dir_);
-        ::unsetenv("CASEDESK_DRIVE_C");
         calls = 0;
         seenCasePath.clear();
-    }
-    void TearDown() override {
-        fs::current_path(previous_);
-        fs::remove_all(dir_);
-    }
-
-    static void writeFile(const std::string& name, const std::string& bytes) {
-        std::ofstream(name, std::ios::binary) << bytes;
-    }
-    static std::string readFile(const std::string& name) {
-        std::ifstream in(name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
     // What the controllers below saw.
@@ -134,8 +120,8 @@ protected:
         throw FatalError("cannot write", casePath + ".I13", "", "No space left on device");
     }
 
-    fs::path dir_;
-    fs::path previous_;
+    testkit::TempPackage package_;
+    const fs::path& dir_ = package_.path();
 };
 
 TEST_F(StartupTest, StatusLineThenControllerThenTransit) {

@@ -1,11 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -17,20 +14,15 @@
 #include "shell/help.h"
 #include "shell/memory_backend.h"
 #include "shell/scan_codes.h"
+#include "shell/test_package.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using shell::Screen;
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+using shell::testkit::readFile;
+using shell::testkit::writeFile;
 
 // ---------------------------------------------------------------------------------------------
 // The record
@@ -189,23 +181,6 @@ using FieldValues = std::vector<std::pair<int16_t, std::string>>;
 
 class WageplanRun : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "wageplan-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        previous_ = fs::current_path();
-        fs::current_path(dir_);  // the help files are looked up here
-        if (const char* value = std::getenv("CASEDESK_DRIVE_C")) savedDrive_ = value;
-        ::setenv("CASEDESK_DRIVE_C", dir_.c_str(), 1);
-    }
-    void TearDown() override {
-        if (savedDrive_)
-            ::setenv("CASEDESK_DRIVE_C", savedDrive_->c_str(), 1);
-        else
-            ::unsetenv("CASEDESK_DRIVE_C");
-        fs::current_path(previous_);
-        fs::remove_all(dir_);
-    }
 
     fs::path dataFile() const { return dir_ / "CASE.I13"; }
 
@@ -236,9 +211,9 @@ class WageplanRun : public ::testing::Test {
     shell::MemoryBackend backend_;
 
   private:
-    fs::path dir_;
-    fs::path previous_;
-    std::optional<std::string> savedDrive_;
+    // The help files are looked up here, and drive C is here too.
+    shell::testkit::TempPackage package_{shell::testkit::TempPackage::DriveC::Here};
+    const fs::path& dir_ = package_.path();
 };
 
 std::string shown(const Screen& screen, int16_t field) {
