@@ -9,15 +9,7 @@
 namespace casedesk {
 namespace {
 
-// Colour pairs shared with the forms.
-struct Colours {
-    int16_t foreground, background;
-};
-constexpr Colours kText{15, 0};
-constexpr Colours kHighlight{0, 15};
-constexpr Colours kLabel{11, 0};
-constexpr Colours kTitle{10, 0};
-constexpr Colours kMessage{14, 0};
+namespace colors = shell::colors;
 
 constexpr int16_t kLabelColumn = 3;
 constexpr int16_t kValueColumn = 20;
@@ -119,41 +111,41 @@ class LauncherMenu {
         return message_.empty();
     }
 
-    void put(Colours colours, int16_t row, int16_t column, std::string_view text) {
-        console_.setColors(colours.foreground, colours.background);
+    void put(shell::ColorPair colours, int16_t row, int16_t column, std::string_view text) {
+        console_.setColors(colours);
         console_.moveTo(row, column);
         console_.write(text);
     }
 
-    void putCentred(Colours colours, int16_t row, std::string_view text) {
+    void putCentred(shell::ColorPair colours, int16_t row, std::string_view text) {
         put(colours, row, static_cast<int16_t>((shell::kColumns - text.size()) / 2 + 1), text);
     }
 
     void paint() {
-        console_.setColors(kText.foreground, kText.background);
+        console_.setColors(colors::Normal);
         console_.clearScreen();
-        putCentred(kTitle, 2, kTitleText);
-        putCentred(kTitle, 3, kSubtitleText);
+        putCentred(colors::Title, 2, kTitleText);
+        putCentred(colors::Title, 3, kSubtitleText);
         for (int i = 0; i < kFieldLines; ++i) {
             const FieldLine& line = kFieldLayout[i];
-            put(kLabel, line.row, kLabelColumn, line.label);
+            put(colors::Label, line.row, kLabelColumn, line.label);
             std::string shown = fields_[i].text;
             shown.resize(line.width, ' ');
-            put(i == current_ ? kHighlight : kText, line.row, kValueColumn, shown);
+            put(i == current_ ? colors::Highlight : colors::Normal, line.row, kValueColumn, shown);
         }
-        put(kLabel, kPathLabelRow, kLabelColumn, "Case path");
-        put(kText, kPathRow, kLabelColumn, casePathOf(selection()));
-        put(kLabel, kFormsLabelRow, kLabelColumn, "Forms");
+        put(colors::Label, kPathLabelRow, kLabelColumn, "Case path");
+        put(colors::Normal, kPathRow, kLabelColumn, casePathOf(selection()));
+        put(colors::Label, kFormsLabelRow, kLabelColumn, "Forms");
         for (size_t i = 0; i < kFormPrograms.size(); ++i) {
             const auto row = static_cast<int16_t>(kFirstFormRow + i);
             putItem(kFirstForm + static_cast<int>(i), row, kFormPrograms[i].program);
-            put(kLabel, row, kFormTitleColumn, kFormPrograms[i].title);
+            put(colors::Label, row, kFormTitleColumn, kFormPrograms[i].title);
         }
         putItem(kQuitLine, kQuitRow, "Quit");
-        put(kLabel, kHintRow, kLabelColumn, kHintText);
-        put(kMessage, kMessageRow, kLabelColumn, message_);
-        put(kHighlight, kStatusRow, 1, kQuitStatus);
-        put(kHighlight, kStatusRow,
+        put(colors::Label, kHintRow, kLabelColumn, kHintText);
+        put(colors::HelpText, kMessageRow, kLabelColumn, message_);
+        put(colors::Highlight, kStatusRow, 1, kQuitStatus);
+        put(colors::Highlight, kStatusRow,
             static_cast<int16_t>(shell::kColumns - kSelectStatus.size() + 1), kSelectStatus);
         placeCursor();
     }
@@ -161,7 +153,7 @@ class LauncherMenu {
     void putItem(int line, int16_t row, std::string_view name) {
         std::string shown(kItemWidth, ' ');
         shown.replace(1, name.size(), name);
-        put(line == current_ ? kHighlight : kText, row, kLabelColumn, shown);
+        put(line == current_ ? colors::Highlight : colors::Normal, row, kLabelColumn, shown);
     }
 
     void placeCursor() {

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "shell/colors.h"
+
 namespace shell {
 
 constexpr int kRows = 25;
@@ -64,6 +66,7 @@ public:
 
     void moveTo(int16_t row, int16_t column);
     void setColors(int16_t foreground, int16_t background);
+    void setColors(ColorPair pair) { setColors(pair.foreground, pair.background); }
     // Writes at the cursor, one cell per byte; bytes past column 80 are dropped (no wrap, no
     // scroll). The cursor ends in the cell after the last byte.
     void write(std::string_view text);

@@ -13,16 +13,6 @@
 namespace shell {
 namespace {
 
-struct Colors {
-    int16_t foreground;
-    int16_t background;
-};
-
-constexpr Colors kNormal{15, 0};
-constexpr Colors kHighlight{0, 15};
-constexpr Colors kHeading{12, 0};
-constexpr Colors kHelpText{14, 0};
-constexpr Colors kCyan{11, 0};
 
 constexpr int kRecordLength = 80;
 constexpr std::string_view kGeneralHelpFile = "HELPGENL.OVL";
@@ -69,9 +59,6 @@ static_assert(std::ranges::all_of(kLegend,
 
 const std::string kBlankLine(kColumns, ' ');
 
-void setColors(Console& console, Colors colors) {
-    console.setColors(colors.foreground, colors.background);
-}
 
 void writeAt(Console& console, int16_t row, int16_t column, std::string_view text) {
     console.moveTo(row, column);
@@ -138,9 +125,9 @@ std::span<const HelpLine> linesFor(std::span<const HelpEntry> entries, int16_t n
     return entry->lines;
 }
 
-void writeChoice(Console& console, int selection, Colors colors) {
+void writeChoice(Console& console, int selection, ColorPair pair) {
     const Choice& choice = kChoices[selection - 1];
-    setColors(console, colors);
+    console.setColors(pair);
     writeAt(console, choice.row, kChoiceColumn, choice.text);
 }
 
@@ -151,11 +138,11 @@ void HelpMenu(Console& console, const ItemHelpTable& table, int16_t page, int16_
     clearRows(console, kPageFirstRow, kMenuLastRow);
 
     int selection = 1;
-    writeChoice(console, 1, kHighlight);
-    writeChoice(console, 2, kNormal);
-    setColors(console, table.cyanPrompt ? kCyan : kNormal);
+    writeChoice(console, 1, colors::Highlight);
+    writeChoice(console, 2, colors::Normal);
+    console.setColors(table.cyanPrompt ? colors::Label : colors::Normal);
     writeAt(console, kPromptRow, kPromptColumn, kPrompt);
-    setColors(console, kNormal);
+    console.setColors(colors::Normal);
 
     GeneralHelpPage(console);
 
@@ -164,11 +151,11 @@ void HelpMenu(Console& console, const ItemHelpTable& table, int16_t page, int16_
         const unsigned char code = keyCode(key);
         if (isExtended(key)) {
             if (code != scan::Down && code != scan::Up) continue;
-            writeChoice(console, selection, kNormal);
+            writeChoice(console, selection, colors::Normal);
             selection = code == scan::Down ? selection % kChoiceCount + 1
                                            : (selection + kChoiceCount - 2) % kChoiceCount + 1;
-            writeChoice(console, selection, kHighlight);
-            setColors(console, kNormal);
+            writeChoice(console, selection, colors::Highlight);
+            console.setColors(colors::Normal);
         } else if (key.size() == 1 && code == key::Enter) {
             if (selection == 1)
                 GeneralHelpPage(console);
@@ -185,10 +172,10 @@ void HelpMenu(Console& console, const ItemHelpTable& table, int16_t page, int16_
 void GeneralHelpPage(Console& console) {
     clearRows(console, kPageFirstRow, kPageLastRow);
 
-    setColors(console, kHighlight);
+    console.setColors(colors::Highlight);
     writeAt(console, kGeneralTitleRow, kGeneralTitleColumn, kGeneralTitle);
 
-    setColors(console, kHelpText);
+    console.setColors(colors::HelpText);
     for (size_t i = 0; i < kLegend.size(); ++i)
         writeAt(console, static_cast<int16_t>(kLegendFirstRow + i), 1, kLegend[i]);
 
@@ -197,27 +184,27 @@ void GeneralHelpPage(Console& console) {
         writeRecord(console, file, {n, static_cast<int16_t>(kGeneralFirstRow + n - 1)});
     file.close();
 
-    setColors(console, kNormal);
+    console.setColors(colors::Normal);
 }
 
 void ItemHelpPage(Console& console, const ItemHelpTable& table, int16_t page, int16_t field) {
     clearRows(console, kPageFirstRow, kPageLastRow);
 
-    setColors(console, kHeading);
+    console.setColors(colors::HelpHeading);
     writeAt(console, table.titleRow, table.titleColumn, table.title);
 
-    setColors(console, kHelpText);
+    console.setColors(colors::HelpText);
     HelpFile file(table.fileName);
     if (table.headingShown) {
-        setColors(console, kHeading);
+        console.setColors(colors::HelpHeading);
         writeRecord(console, file, {1, kHeadingRow});
-        setColors(console, kHelpText);
+        console.setColors(colors::HelpText);
     }
     for (HelpLine line : linesFor(table.pageEntries, page)) writeRecord(console, file, line);
     for (HelpLine line : linesFor(table.fieldEntries, field)) writeRecord(console, file, line);
     file.close();
 
-    setColors(console, kNormal);
+    console.setColors(colors::Normal);
 }
 
 }  // namespace shell
