@@ -300,7 +300,7 @@ TEST_F(WageplanRun, PageChangesLeaveTheTitleAndTheTotalsLineAlone) {
     });
     for (const char* move : {"{PgDn}", "{PgDn}", "{PgDn}", "{PgUp}", "{PgUp}"}) {
         push(move);
-        check([&](const Screen& screen) {
+        check([&, move](const Screen& screen) {
             SCOPED_TRACE(std::string("after ") + move + " on " + pageLabel(screen));
             EXPECT_EQ(shell::rowText(screen, 2), title);
             EXPECT_EQ(shell::rowText(screen, 24), totals);
