@@ -92,7 +92,11 @@ inline int highlightedCells(const Screen& screen) {
     return count;
 }
 
+// Row 24 is cleared first: the help menu's prompt stands there until a form repaints the row.
 inline void showTotalLine(FormState& form) {
+    form.console.setColors(15, 0);
+    form.console.moveTo(24, 1);
+    form.console.write(kBlanks80);
     form.console.setColors(0, 15);
     form.console.moveTo(24, 53);
     form.console.write("TOTAL: ");
