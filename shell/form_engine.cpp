@@ -149,6 +149,7 @@ private:
         console_.setColors(15, 0);
         form_.text(field_) = std::move(editText);
         if (definition_.afterEdit) definition_.afterEdit(form_, field_, oldValue, textBefore);
+        console_.setColors(15, 0);  // whatever colours the hook drew its totals in
         form_.showField(field_);
     }
 
