@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "casedesk/start_check.h"
+#include "shell/test_package.h"
+
 namespace casedesk {
 namespace {
 
@@ -64,6 +69,45 @@ TEST(CaseSelection, CasePathIsTheOneTheFormsBuild) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
         EXPECT_EQ(casePathOf(c.selection), c.expected);
+    }
+}
+
+// The launcher refuses to start a form that would end at once: no such program, or no directory
+// where the form will look for the case's file.
+TEST(StartCheck, NamesWhatKeepsAFormFromStarting) {
+    namespace fs = std::filesystem;
+    shell::testkit::TempPackage package;
+    shell::testkit::writeFile("WAGEPLAN", "#!/bin/sh\n");
+    fs::permissions("WAGEPLAN", fs::perms(0755));
+    shell::testkit::writeFile("BIZLEDGR", "not a program\n");
+    fs::create_directories("CASES/SUB");
+    // clang-format off
+    struct Case {
+        std::string_view program;
+        CaseSelection selection;
+        std::string expected;
+    } cases[] = {
+        {"WAGEPLAN", {"C", "CASES\\",      "SMITH"}, ""},
+        {"WAGEPLAN", {"C", "cases\\sub\\", "SMITH"}, ""},            // matched whatever its case
+        {"WAGEPLAN", {"C", "CASES",        "SMITH"}, ""},            // glued on: C:\CASESSMITH
+        {"WAGEPLAN", {"C", "CASES/SUB/",   "SMITH"}, ""},
+        {"WAGEPLAN", {"C", "NOPE\\",       "SMITH"},
+         "The case directory C:\\NOPE\\ does not exist."},
+        {"WAGEPLAN", {"C", "CASES/NOPE/",  "SMITH"},                 // a slash separates too
+         "The case directory C:\\CASES/NOPE/ does not exist."},
+        {"WAGEPLAN", {"C", "CASES\\NOPE/", "SMITH"},
+         "The case directory C:\\CASES\\NOPE/ does not exist."},
+        {"BIZLEDGR", {"C", "CASES\\",      "SMITH"},
+         "BIZLEDGR is not a program in the package directory."},
+        {"SECFACTS", {"C", "CASES\\",      "SMITH"},
+         "SECFACTS is not a program in the package directory."},
+        {"WAGEPLAN", {"1", "CASES\\",      "SMITH"},
+         "The case cannot be opened: check the drive letter and the directory."},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.program) + " " + casePathOf(c.selection));
+        EXPECT_EQ(whyNotStartable(c.program, c.selection), c.expected);
     }
 }
 

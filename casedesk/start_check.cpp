@@ -11,9 +11,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The DOS directory that holds the case's files: the case path up to its last backslash.
+// The DOS directory that holds the case's files: the case path up to its last separator (a
+// slash separates as a backslash does when the name is resolved).
 std::string caseDirectoryOf(const std::string& casePath) {
-    return casePath.substr(0, casePath.rfind('\\') + 1);
+    return casePath.substr(0, casePath.find_last_of("\\/") + 1);
 }
 
 bool isProgramFile(const fs::path& path) {
