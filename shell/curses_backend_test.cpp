@@ -179,7 +179,9 @@ const std::vector<KeyCase> kKeyCases = {
      {ext(scan::PageUp), ext(scan::PageDown), ext(scan::Insert), ext(scan::Delete)}},
     {"\x1b[99~5",  {ord('5')}},  // unknown CSI swallowed, the digit after it intact
     {"\x1b[1;5A7", {ord('7')}},  // Ctrl+Up: named by some descriptions, a key of none here
-    {"\x1bOx3",    {ord('3')}},  // unknown SS3
+    {"\x1bOZ3",    {ord('3')}},  // unknown SS3
+    {"\x1bOw\x1bOp\x1bOy\x1bOq\x1bOu\x1bOn\x1bOM",  // keypad in application mode
+     {ord('7'), ord('0'), ord('9'), ord('1'), ord('5'), ord('.'), ord(key::Enter)}},
     {"\x1b",       {ord(key::Esc)}},
     {"\x7f\b",     {ord(key::Backspace), ord(key::Backspace)}},
     {"\r\t",       {ord(key::Enter), ord(key::Tab)}},

@@ -114,7 +114,7 @@ TEST_F(DecoderTest, EscapeSequencesAndPrefixes) {
         {"unknown CSI then a digit", {esc, ch('['), ch('9'), ch('9'), ch('~'), ch('5')}, {"5"}},
         {"unknown CSI with intermediate",
          {esc, ch('['), ch('1'), ch(' '), ch('q'), ch('x')}, {"x"}},
-        {"unknown SS3", {esc, ch('O'), ch('x'), ch('1')}, {"1"}},
+        {"unknown SS3", {esc, ch('O'), ch('Z'), ch('1')}, {"1"}},
         {"CSI cut short by a key",
          {esc, ch('['), ch('1'), code(kHomeCode)}, {extendedKey(scan::Home)}},
         {"Esc prefix makes Alt+F7", {esc, code(kF7Code)}, {extendedKey(scan::AltF7)}},
