@@ -42,18 +42,18 @@ inline int highlightedField(const Screen& screen) {
     if (page < 1 || page > 3) return 0;
     int found = 0;
     for (int field = kPages[page - 1].firstField; field <= kPages[page - 1].lastField; ++field) {
-        const FieldSpec& spec = kFields[field - kTestForm.firstFieldNumber];
+        const FieldSpec& place = kFields[field - kTestForm.firstFieldNumber];
         bool lit = true;
-        for (int column = spec.column; column < spec.column + spec.width; ++column)
-            lit = lit && screen.at(spec.row, column).background == 7;
+        for (int column = place.column; column < place.column + place.width; ++column)
+            lit = lit && screen.at(place.row, column).background == 7;
         if (lit) found = found == 0 ? field : -1;
     }
     return found;
 }
 
 inline std::string fieldOnScreen(const Screen& screen, int16_t field) {
-    const FieldSpec& spec = kFields[field - kTestForm.firstFieldNumber];
-    return rowText(screen, spec.row).substr(spec.column - 1, spec.width);
+    const FieldSpec& place = kFields[field - kTestForm.firstFieldNumber];
+    return rowText(screen, place.row).substr(place.column - 1, place.width);
 }
 
 class EngineTest : public ::testing::Test {

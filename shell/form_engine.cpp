@@ -13,8 +13,8 @@ std::vector<std::string> splitRecord(const FormDefinition& definition, std::stri
     std::vector<std::string> texts;
     texts.reserve(definition.fields.size());
     size_t offset = 0;
-    for (const FieldSpec& spec : definition.fields) {
-        const size_t width = static_cast<size_t>(spec.width);
+    for (const FieldSpec& place : definition.fields) {
+        const size_t width = static_cast<size_t>(place.width);
         std::string text(offset < record.size() ? record.substr(offset, width) : "");
         text.resize(width, '\0');  // bytes the file never held read as code 0
         texts.push_back(std::move(text));
@@ -129,22 +129,22 @@ private:
 
     // Steps 1 to 4 of a pass: the editor, then the edited text stored and shown again.
     void editCurrentField() {
-        const FieldSpec& spec = form_.spec(field_);
+        const FieldSpec& place = form_.fieldSpec(field_);
         const std::string textBefore = form_.text(field_);
         std::string editText = textBefore;
         double oldValue = 0;
         console_.setColors(0, 15);
         if (kind(field_) == FieldKind::Text) {
             oldValue = numberValue(textBefore);
-            code_ = TextFieldEditor(console_, definition_.dialect, spec.row, spec.column,
-                                    spec.width, editText, 0);
+            code_ = TextFieldEditor(console_, definition_.dialect, place.row, place.column,
+                                    place.width, editText, 0);
         } else {
             if (definition_.reformatNumeric)
-                editText = rightAligned(numberValue(editText), spec.width);
+                editText = rightAligned(numberValue(editText), place.width);
             oldValue = numberValue(editText);
             if (definition_.roundOldValue) oldValue = static_cast<double>(roundHalfEven(oldValue));
-            code_ = NumericFieldEditor(console_, definition_.dialect, spec.row, spec.column,
-                                       spec.width, editText);
+            code_ = NumericFieldEditor(console_, definition_.dialect, place.row, place.column,
+                                       place.width, editText);
         }
         console_.setColors(15, 0);
         form_.text(field_) = std::move(editText);

@@ -82,7 +82,7 @@ struct FormState {
     long long fileSize = 0;               // bytes in the data file when it was loaded
 
     std::string& text(int16_t field) { return fieldTexts[field - definition.firstFieldNumber]; }
-    const FieldSpec& spec(int16_t field) const {
+    const FieldSpec& fieldSpec(int16_t field) const {
         return definition.fields[field - definition.firstFieldNumber];
     }
     // Writes a field's text at its place in the colours in force; a field at row 0 is never
@@ -97,8 +97,8 @@ constexpr bool isRunnable(const FormDefinition& d) {
     const int last = d.firstFieldNumber + static_cast<int>(d.fields.size()) - 1;
     if (d.fields.empty() || d.kinds.size() != d.fields.size() || d.pages.empty()) return false;
     if (d.recordLength < 1) return false;
-    for (const FieldSpec& spec : d.fields)
-        if (spec.width < 1) return false;
+    for (const FieldSpec& place : d.fields)
+        if (place.width < 1) return false;
     for (const PageRange& page : d.pages) {
         if (page.firstField < d.firstFieldNumber || page.lastField > last) return false;
         if (page.firstField > page.lastField) return false;
@@ -113,7 +113,7 @@ constexpr bool isRunnable(const FormDefinition& d) {
 // The sum of the field widths: a form's record length, for a static_assert.
 constexpr int fieldWidthSum(std::span<const FieldSpec> fields) {
     int sum = 0;
-    for (const FieldSpec& spec : fields) sum += spec.width;
+    for (const FieldSpec& place : fields) sum += place.width;
     return sum;
 }
 

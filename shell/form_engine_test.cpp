@@ -85,13 +85,13 @@ TEST_F(EngineTest, EditedFieldIsShownInNormalColoursWhateverTheHookLeft) {
     definition.afterEdit = [](FormState& form, int16_t, double, std::string_view) {
         form.console.setColors(12, 1);
     };
-    const FieldSpec& spec = kFields[4 - kTestForm.firstFieldNumber];
+    const FieldSpec& place = kFields[4 - kTestForm.firstFieldNumber];
     backend.pushText("7\r");
-    backend.pushCheck([&spec](const Screen& s) {
-        const auto cells = [&](std::string row) { return row.substr(spec.column - 1, spec.width); };
-        EXPECT_EQ(cells(rowText(s, spec.row)), "         7");
-        EXPECT_EQ(cells(rowForegrounds(s, spec.row)), std::string(spec.width, 'F'));
-        EXPECT_EQ(cells(rowBackgrounds(s, spec.row)), std::string(spec.width, '0'));
+    backend.pushCheck([&place](const Screen& s) {
+        const auto cells = [&](std::string row) { return row.substr(place.column - 1, place.width); };
+        EXPECT_EQ(cells(rowText(s, place.row)), "         7");
+        EXPECT_EQ(cells(rowForegrounds(s, place.row)), std::string(place.width, 'F'));
+        EXPECT_EQ(cells(rowBackgrounds(s, place.row)), std::string(place.width, '0'));
     });
     keys({key(kEsc)});
     run(definition);

@@ -3,7 +3,7 @@
 namespace shell {
 
 void FormState::showField(int16_t field) {
-    const FieldSpec& place = spec(field);
+    const FieldSpec& place = fieldSpec(field);
     if (place.row == 0) return;  // a header field that no page shows
     console.moveTo(place.row, place.column);
     console.write(text(field));

@@ -16,20 +16,20 @@ constexpr bool offsetsFollowWidths() {
     int offset = 0;
     for (const FieldRow& row : kChapter13Fields) {
         if (row.offset != offset) return false;
-        offset += row.spec.width;
+        offset += row.place.width;
     }
     return offset == kRecordLength;
 }
 
 constexpr bool fieldsFitOnTheirRows() {
     for (const FieldRow& row : kChapter13Fields)
-        if (row.spec.column < 1 || row.spec.column + row.spec.width - 1 > 80) return false;
+        if (row.place.column < 1 || row.place.column + row.place.width - 1 > 80) return false;
     return true;
 }
 
 constexpr bool everyAmountIsTenWide() {
     for (const FieldRow& row : kChapter13Fields)
-        if (row.kind != kText && row.spec.width != 10) return false;
+        if (row.kind != kText && row.place.width != 10) return false;
     return true;
 }
 

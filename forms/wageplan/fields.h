@@ -31,7 +31,7 @@ constexpr auto kTotal = shell::FieldKind::Fixed;
 // record (kept to check the widths against) and how it is edited.
 struct FieldRow {
     int16_t field;
-    shell::FieldSpec spec;
+    shell::FieldSpec place;
     int16_t offset;
     shell::FieldKind kind;
 };
@@ -147,7 +147,7 @@ constexpr std::array<T, kFieldCount> project(Project project) {
 
 // The two parallel tables the engine reads, index 0 being field 3.
 inline constexpr auto kFieldTable =
-    detail::project<shell::FieldSpec>([](const FieldRow& r) { return r.spec; });
+    detail::project<shell::FieldSpec>([](const FieldRow& r) { return r.place; });
 inline constexpr auto kFieldKinds =
     detail::project<shell::FieldKind>([](const FieldRow& r) { return r.kind; });
 

@@ -19,8 +19,8 @@ constexpr PageItem label(int16_t row, int16_t column, std::string_view text) {
 }
 // A field stands where the field table puts it, shown as stored.
 constexpr PageItem value(int16_t field) {
-    const shell::FieldSpec& spec = fieldSpec(field);
-    return {spec.row, spec.column, 15, 0, {}, field};
+    const shell::FieldSpec& place = fieldSpec(field);
+    return {place.row, place.column, 15, 0, {}, field};
 }
 
 // The list headings fill their rows.

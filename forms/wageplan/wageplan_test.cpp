@@ -217,19 +217,19 @@ class WageplanRun : public ::testing::Test {
 };
 
 std::string shown(const Screen& screen, int16_t field) {
-    const shell::FieldSpec& spec = wageplan::fieldSpec(field);
-    return shell::rowText(screen, spec.row).substr(spec.column - 1, spec.width);
+    const shell::FieldSpec& place = wageplan::fieldSpec(field);
+    return shell::rowText(screen, place.row).substr(place.column - 1, place.width);
 }
 
 // The field is highlighted and the cursor stands in it.
 bool isCurrent(const Screen& screen, int16_t field) {
-    const shell::FieldSpec& spec = wageplan::fieldSpec(field);
-    for (int column = spec.column; column < spec.column + spec.width; ++column) {
-        const shell::Cell& cell = screen.at(spec.row, column);
+    const shell::FieldSpec& place = wageplan::fieldSpec(field);
+    for (int column = place.column; column < place.column + place.width; ++column) {
+        const shell::Cell& cell = screen.at(place.row, column);
         if (cell.foreground != 0 || cell.background != 7) return false;
     }
-    return screen.cursorRow == spec.row && screen.cursorColumn >= spec.column &&
-           screen.cursorColumn < spec.column + spec.width;
+    return screen.cursorRow == place.row && screen.cursorColumn >= place.column &&
+           screen.cursorColumn < place.column + place.width;
 }
 
 std::string pageLabel(const Screen& screen) {
