@@ -88,7 +88,9 @@ TEST_F(EngineTest, EditedFieldIsShownInNormalColoursWhateverTheHookLeft) {
     const FieldSpec& place = kFields[4 - kTestForm.firstFieldNumber];
     backend.pushText("7\r");
     backend.pushCheck([&place](const Screen& s) {
-        const auto cells = [&](std::string row) { return row.substr(place.column - 1, place.width); };
+        const auto cells = [&](const std::string& row) {
+            return row.substr(place.column - 1, place.width);
+        };
         EXPECT_EQ(cells(rowText(s, place.row)), "         7");
         EXPECT_EQ(cells(rowForegrounds(s, place.row)), std::string(place.width, 'F'));
         EXPECT_EQ(cells(rowBackgrounds(s, place.row)), std::string(place.width, '0'));
