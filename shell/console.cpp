@@ -65,4 +65,14 @@ KeyInput Console::waitKey() {
     return backend_.waitKey();
 }
 
+void blankRows(Console& console, int16_t first, int16_t last) {
+    static constexpr std::string_view kBlankRow(
+        "                                                                                ");
+    static_assert(kBlankRow.size() == kColumns);
+    for (int16_t row = first; row <= last; ++row) {
+        console.moveTo(row, 1);
+        console.write(kBlankRow);
+    }
+}
+
 }  // namespace shell

@@ -92,4 +92,7 @@ private:
     bool changed_ = true;
 };
 
+// Writes 80 blanks, in the colours in force, at column 1 of each row from `first` to `last`.
+void blankRows(Console& console, int16_t first, int16_t last);
+
 }  // namespace shell

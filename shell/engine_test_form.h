@@ -35,8 +35,6 @@ constexpr int kRecordLength = 63;
 static_assert(fieldWidthSum(kFields) == kRecordLength);
 
 constexpr std::string_view kBlanks40 = "                                        ";
-constexpr std::string_view kBlanks80 =
-    "                                                                                ";
 
 constexpr PageItem kPage1[] = {
     {3, 41, 10, 0,       kBlanks40},
@@ -95,8 +93,7 @@ inline int highlightedCells(const Screen& screen) {
 // Row 24 is cleared first: the help menu's prompt stands there until a form repaints the row.
 inline void showTotalLine(FormState& form) {
     form.console.setColors(15, 0);
-    form.console.moveTo(24, 1);
-    form.console.write(kBlanks80);
+    blankRows(form.console, 24, 24);
     form.console.setColors(0, 15);
     form.console.moveTo(24, 53);
     form.console.write("TOTAL: ");
@@ -107,10 +104,7 @@ inline void showTotalLine(FormState& form) {
 inline void paintTestPage(FormState& form, int16_t page) {
     hookLog.push_back("paintPage " + std::to_string(page));
     form.console.setColors(15, 0);
-    for (int16_t row = 4; row <= 23; ++row) {  // row 24 belongs to the total line
-        form.console.moveTo(row, 1);
-        form.console.write(kBlanks80);
-    }
+    blankRows(form.console, 4, 23);  // row 24 belongs to the total line
     paintItems(form, kPageItems[page - 1]);
     form.console.setColors(15, 0);
 }

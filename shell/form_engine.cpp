@@ -1,10 +1,10 @@
 #include "shell/form_engine.h"
 
 #include <cmath>
-#include <limits>
 #include <stdexcept>
 
 #include "shell/number_text.h"
+#include "shell/page_painter.h"
 #include "shell/record_file.h"
 
 namespace shell {
@@ -33,9 +33,6 @@ std::string joinRecord(const FormDefinition& definition, const std::vector<std::
 
 namespace {
 
-constexpr std::string_view kBlanks40 = "                                        ";
-constexpr std::string_view kBlanks80 =
-    "                                                                                ";
 
 // Rounds to the nearest whole number, ties to the even one, and keeps it in 64 bits: a ten-digit
 // amount above 2147483647 must still move its totals by its true change.
@@ -51,21 +48,9 @@ int64_t roundHalfEven(double value) {
 }
 
 void paintFrame(Console& console, const FormDefinition& definition) {
-    console.setColors(10, 0);
-    console.moveTo(2, 41);
-    console.write(kBlanks40);
-    console.moveTo(2, definition.titleColumn);
-    console.write(definition.title);
-    console.moveTo(3, 41);
-    console.write(kBlanks40);
-    console.moveTo(3, 68);
-    console.write(definition.firstPageLabel);
-    if (definition.frameBlanksPageArea) {
-        for (int16_t row = 4; row <= 24; ++row) {
-            console.moveTo(row, 1);
-            console.write(kBlanks80);
-        }
-    }
+    writeHeaderLine(console, 2, definition.titleColumn, definition.title);
+    writePageLabel(console, definition.firstPageLabel);
+    if (definition.frameBlanksPageArea) blankRows(console, 4, 24);  // still in 10 on 0
     console.setColors(11, 0);
 }
 

@@ -59,14 +59,9 @@ static_assert(std::ranges::all_of(kLegend,
 
 const std::string kBlankLine(kColumns, ' ');
 
-
 void writeAt(Console& console, int16_t row, int16_t column, std::string_view text) {
     console.moveTo(row, column);
     console.write(text);
-}
-
-void clearRows(Console& console, int16_t first, int16_t last) {
-    for (int16_t row = first; row <= last; ++row) writeAt(console, row, 1, kBlankLine);
 }
 
 // One help file, open for the time one page is drawn. Help is only an aid: a file that cannot
@@ -135,7 +130,7 @@ void writeChoice(Console& console, int selection, ColorPair pair) {
 
 void HelpMenu(Console& console, const ItemHelpTable& table, int16_t page, int16_t field) {
     console.hideCursor();
-    clearRows(console, kPageFirstRow, kMenuLastRow);
+    blankRows(console, kPageFirstRow, kMenuLastRow);
 
     int selection = 1;
     writeChoice(console, 1, colors::Highlight);
@@ -170,7 +165,7 @@ void HelpMenu(Console& console, const ItemHelpTable& table, int16_t page, int16_
 }
 
 void GeneralHelpPage(Console& console) {
-    clearRows(console, kPageFirstRow, kPageLastRow);
+    blankRows(console, kPageFirstRow, kPageLastRow);
 
     console.setColors(colors::Highlight);
     writeAt(console, kGeneralTitleRow, kGeneralTitleColumn, kGeneralTitle);
@@ -188,7 +183,7 @@ void GeneralHelpPage(Console& console) {
 }
 
 void ItemHelpPage(Console& console, const ItemHelpTable& table, int16_t page, int16_t field) {
-    clearRows(console, kPageFirstRow, kPageLastRow);
+    blankRows(console, kPageFirstRow, kPageLastRow);
 
     console.setColors(colors::HelpHeading);
     writeAt(console, table.titleRow, table.titleColumn, table.title);

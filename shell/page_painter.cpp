@@ -21,4 +21,13 @@ void paintItems(FormState& form, std::span<const PageItem> items) {
     }
 }
 
+void writeHeaderLine(Console& console, int16_t row, int16_t column, std::string_view text) {
+    static constexpr std::string_view kBlanks40("                                        ");
+    console.setColors(colors::Title);
+    console.moveTo(row, 41);
+    console.write(kBlanks40);
+    console.moveTo(row, column);
+    console.write(text);
+}
+
 }  // namespace shell

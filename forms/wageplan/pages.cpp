@@ -171,26 +171,14 @@ static_assert(pageIsConsistent(kPages[1], kPageRanges[1]));
 static_assert(pageIsConsistent(kPages[2], kPageRanges[2]));
 static_assert(pageIsConsistent(kPages[3], kPageRanges[3]));
 
-constexpr std::string_view kBlankRow =
-    "                                                                                ";
-static_assert(kBlankRow.size() == 80);
-
 }  // namespace
 
 void paintPage(shell::FormState& form, int16_t page) {
     if (page < 1 || page > static_cast<int16_t>(std::size(kPages))) return;
     const FormPage& shown = kPages[page - 1];
     shell::Console& console = form.console;
-    console.setColors(10, 0);
-    console.moveTo(3, 41);
-    console.write(kBlankRow.substr(0, 40));
-    console.moveTo(3, 68);
-    console.write(shown.label);
-    // Row 24 holds the totals line, which stays across pages.
-    for (int16_t row = 4; row <= 23; ++row) {
-        console.moveTo(row, 1);
-        console.write(kBlankRow);
-    }
+    shell::writePageLabel(console, shown.label);
+    shell::blankRows(console, 4, 23);  // row 24 holds the totals line, which stays across pages
     shell::paintItems(form, shown.items);
     console.setColors(15, 0);
 }

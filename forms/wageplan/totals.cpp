@@ -97,16 +97,12 @@ constexpr shell::PageItem kTotalsLine[] = {
 };
 // clang-format on
 
-constexpr std::string_view kBlankRow =
-    "                                                                                ";
-
 }  // namespace
 
 void drawTotalsLine(shell::FormState& form) {
     shell::Console& console = form.console;
     console.setColors(15, 0);
-    console.moveTo(24, 1);
-    console.write(kBlankRow);
+    shell::blankRows(console, 24, 24);
     shell::paintItems(form, kTotalsLine);
     console.setColors(15, 0);
 }
