@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "shell/cp437.h"
 #include "shell/fatal_error.h"
@@ -143,6 +144,7 @@ struct CursesBackend::State : TerminalInputSource {
     bool winchInstalled = false;
 
     void start(const TerminalSetup& setup);
+    void release();
     void bindKeys();
     void installSignals();
     void restoreSignals();
@@ -578,30 +580,35 @@ std::string CursesBackend::State::handBackPaint(const Screen& screen) {
 
 CursesBackend::CursesBackend() : CursesBackend(TerminalSetup{}) {}
 
+// The terminal library's screen and the backend's own descriptors, also after a start that
+// failed half way (a descriptor that never became a stream is closed as it is).
+void CursesBackend::State::release() {
+    if (screen != nullptr) delscreen(screen);
+    screen = nullptr;
+    for (auto [file, fd] : {std::pair{&input, &inputFd}, std::pair{&output, &outputFd}}) {
+        if (*file != nullptr) {
+            std::fclose(*file);
+        } else if (*fd >= 0) {
+            close(*fd);
+        }
+        *file = nullptr;
+        *fd = -1;
+    }
+}
+
 CursesBackend::CursesBackend(const TerminalSetup& setup) : state_(std::make_unique<State>()) {
     try {
         state_->start(setup);
     } catch (...) {
         restore();
-        State& s = *state_;
-        if (s.screen != nullptr) delscreen(s.screen);
-        for (FILE* file : {s.input, s.output}) {
-            if (file != nullptr) std::fclose(file);
-        }
-        if (s.input == nullptr && s.inputFd >= 0) close(s.inputFd);
-        if (s.output == nullptr && s.outputFd >= 0) close(s.outputFd);
-        s.screen = nullptr;
-        s.input = s.output = nullptr;
+        state_->release();
         throw;
     }
 }
 
 CursesBackend::~CursesBackend() {
     restore();
-    State& s = *state_;
-    if (s.screen != nullptr) delscreen(s.screen);
-    if (s.input != nullptr) std::fclose(s.input);
-    if (s.output != nullptr) std::fclose(s.output);
+    state_->release();
 }
 
 void CursesBackend::present(const Screen& screen) {

@@ -58,10 +58,6 @@ std::string matchEntry(const std::string& directory, const std::string& componen
     while (const dirent* entry = ::readdir(dir)) {
         std::string_view entryName = entry->d_name;
         if (!sameIgnoringCase(entryName, component)) continue;
-        if (entryName == component) {
-            found = component;
-            break;
-        }
         if (found.empty() || entryName < found) found = entryName;
     }
     ::closedir(dir);
