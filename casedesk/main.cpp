@@ -10,6 +10,7 @@
 #include "shell/fatal_error.h"
 #include "shell/process.h"
 #include "shell/record_file.h"
+#include "shell/startup.h"
 
 namespace {
 
@@ -51,13 +52,7 @@ int run() {
         report(error);
         return 1;
     } catch (const shell::ProgramStopped& stopped) {
-        backend.restore();
-        if (stopped.signal != 0) {
-            shell::raiseWithDefaultAction(stopped.signal);
-            return 128 + stopped.signal;
-        }
-        shell::printToStderr(std::string(kProgramName) + ": the terminal is gone\n");
-        return 1;
+        return shell::endStopped(backend, kProgramName, stopped.signal);
     } catch (...) {
         backend.restore();
         throw;

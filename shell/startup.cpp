@@ -80,6 +80,16 @@ void runForm(Console& console, FormController controller) {
     console.moveTo(12, 1);
 }
 
+int endStopped(CursesBackend& backend, const char* programName, int signal) {
+    backend.restore();
+    if (signal != 0) {
+        raiseWithDefaultAction(signal);
+        return 128 + signal;
+    }
+    reportUnexpected(programName, "the terminal is gone; nothing saved");
+    return 1;
+}
+
 int runProgram(const char* programName, FormController controller) {
     openMissingStandardDescriptors();
     rememberStartingSignals();
@@ -98,13 +108,7 @@ int runProgram(const char* programName, FormController controller) {
             return 1;
         } catch (const ProgramStopped& stopped) {
             // Nothing is saved: the data file keeps what it held before this run.
-            backend.restore();
-            if (stopped.signal != 0) {
-                raiseWithDefaultAction(stopped.signal);
-                return 128 + stopped.signal;
-            }
-            reportUnexpected(programName, "the terminal is gone; nothing saved");
-            return 1;
+            return endStopped(backend, programName, stopped.signal);
         } catch (const std::exception& error) {
             backend.restore();
             reportUnexpected(programName, error.what());

@@ -8,6 +8,8 @@
 
 namespace shell {
 
+class CursesBackend;
+
 struct SetupRecord {
     char driveLetter = 0;
     std::string caseDirectory;  // 60 bytes as stored
@@ -26,5 +28,10 @@ void runForm(Console& console, FormController controller);
 // The whole program on the real terminal; returns the exit status when it cannot go on (the
 // terminal is restored and the message printed), else does not return.
 int runProgram(const char* programName, FormController controller);
+
+// Ends a program that a signal or a lost terminal (`signal` 0) stopped: the terminal restored,
+// nothing saved; a signal is raised again with its default action so that the parent sees it.
+// Returns the exit status should the program still be running.
+int endStopped(CursesBackend& backend, const char* programName, int signal);
 
 }  // namespace shell
