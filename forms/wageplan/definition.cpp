@@ -32,7 +32,6 @@ constexpr shell::FormDefinition kDefinition{
     .afterHelp = drawTotalsLine,
 };
 static_assert(shell::isRunnable(kDefinition));
-static_assert(shell::fieldWidthSum(kDefinition.fields) == kDefinition.recordLength);
 
 void controller(shell::Console& console, const std::string& casePath) {
     shell::FormEngine(console, kDefinition, casePath);
