@@ -1,6 +1,6 @@
-#include "casedesk/case_selection.h"
+#include "case_selection.h"
 
-#include "shell/startup.h"
+#include "startup.h"
 
 namespace casedesk {
 namespace {

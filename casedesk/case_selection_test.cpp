@@ -1,11 +1,11 @@
-#include "casedesk/case_selection.h"
+#include "case_selection.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "casedesk/start_check.h"
-#include "shell/test_package.h"
+#include "start_check.h"
+#include "test_package.h"
 
 namespace casedesk {
 namespace {

@@ -1,10 +1,10 @@
-#include "casedesk/launcher_menu.h"
+#include "launcher_menu.h"
 
 #include <algorithm>
 #include <cstdint>
 
-#include "casedesk/line_editor.h"
-#include "shell/scan_codes.h"
+#include "line_editor.h"
+#include "scan_codes.h"
 
 namespace casedesk {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "casedesk/case_selection.h"
-#include "shell/console.h"
+#include "case_selection.h"
+#include "console.h"
 
 namespace casedesk {
 

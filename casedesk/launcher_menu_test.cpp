@@ -1,9 +1,9 @@
-#include "casedesk/launcher_menu.h"
+#include "launcher_menu.h"
 
 #include <gtest/gtest.h>
 
-#include "shell/memory_backend.h"
-#include "shell/scan_codes.h"
+#include "memory_backend.h"
+#include "scan_codes.h"
 
 namespace casedesk {
 namespace {

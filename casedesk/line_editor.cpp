@@ -1,8 +1,8 @@
-#include "casedesk/line_editor.h"
+#include "line_editor.h"
 
 #include <string_view>
 
-#include "shell/scan_codes.h"
+#include "scan_codes.h"
 
 namespace casedesk {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-#include "shell/console.h"
+#include "console.h"
 
 namespace casedesk {
 

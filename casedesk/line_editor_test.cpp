@@ -1,10 +1,10 @@
-#include "casedesk/line_editor.h"
+#include "line_editor.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "shell/scan_codes.h"
+#include "scan_codes.h"
 
 namespace casedesk {
 namespace {

@@ -3,14 +3,14 @@
 #include <exception>
 #include <string>
 
-#include "casedesk/case_selection.h"
-#include "casedesk/launcher_menu.h"
-#include "casedesk/start_check.h"
-#include "shell/curses_backend.h"
-#include "shell/fatal_error.h"
-#include "shell/process.h"
-#include "shell/record_file.h"
-#include "shell/startup.h"
+#include "case_selection.h"
+#include "launcher_menu.h"
+#include "start_check.h"
+#include "curses_backend.h"
+#include "fatal_error.h"
+#include "process.h"
+#include "record_file.h"
+#include "startup.h"
 
 namespace {
 

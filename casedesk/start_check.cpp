@@ -1,10 +1,10 @@
-#include "casedesk/start_check.h"
+#include "start_check.h"
 
 #include <filesystem>
 #include <system_error>
 
-#include "shell/dos_path.h"
-#include "shell/fatal_error.h"
+#include "dos_path.h"
+#include "fatal_error.h"
 
 namespace casedesk {
 namespace {

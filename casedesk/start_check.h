@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "casedesk/case_selection.h"
+#include "case_selection.h"
 
 namespace casedesk {
 

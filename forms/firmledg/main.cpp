@@ -1,4 +1,4 @@
-#include "shell/startup.h"
+#include "startup.h"
 
 // The form is not built yet: the controller hands back at once.
 static void controller(shell::Console&, const std::string&) {}

@@ -1,5 +1,5 @@
-#include "forms/wageplan/fields.h"
-#include "forms/wageplan/form.h"
+#include "fields.h"
+#include "form.h"
 
 namespace wageplan {
 

@@ -1,4 +1,4 @@
-#include "forms/wageplan/fields.h"
+#include "fields.h"
 
 #include <span>
 

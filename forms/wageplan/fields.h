@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "shell/form_engine.h"
-#include "shell/help.h"
+#include "form_engine.h"
+#include "help.h"
 
 namespace wageplan {
 

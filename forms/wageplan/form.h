@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "shell/console.h"
-#include "shell/form_engine.h"
+#include "console.h"
+#include "form_engine.h"
 
 namespace wageplan {
 

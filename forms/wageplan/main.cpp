@@ -1,4 +1,4 @@
-#include "forms/wageplan/form.h"
-#include "shell/startup.h"
+#include "form.h"
+#include "startup.h"
 
 int main() { return shell::runProgram("WAGEPLAN", wageplan::controller); }

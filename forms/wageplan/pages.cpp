@@ -2,9 +2,9 @@
 #include <span>
 #include <string_view>
 
-#include "forms/wageplan/fields.h"
-#include "forms/wageplan/form.h"
-#include "shell/page_painter.h"
+#include "fields.h"
+#include "form.h"
+#include "page_painter.h"
 
 namespace wageplan {
 namespace {

@@ -4,10 +4,10 @@
 #include <span>
 #include <string_view>
 
-#include "forms/wageplan/fields.h"
-#include "forms/wageplan/form.h"
-#include "shell/number_text.h"
-#include "shell/page_painter.h"
+#include "fields.h"
+#include "form.h"
+#include "number_text.h"
+#include "page_painter.h"
 
 namespace wageplan {
 namespace {

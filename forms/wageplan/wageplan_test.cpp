@@ -8,13 +8,13 @@
 #include <utility>
 #include <vector>
 
-#include "forms/wageplan/fields.h"
-#include "forms/wageplan/form.h"
-#include "shell/console.h"
-#include "shell/help.h"
-#include "shell/memory_backend.h"
-#include "shell/scan_codes.h"
-#include "shell/test_package.h"
+#include "fields.h"
+#include "form.h"
+#include "console.h"
+#include "help.h"
+#include "memory_backend.h"
+#include "scan_codes.h"
+#include "test_package.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // disk and the hand-back to "CASEDESK.EXE".
 #include <string>
 
-#include "shell/engine_test_form.h"
-#include "shell/startup.h"
+#include "engine_test_form.h"
+#include "startup.h"
 
 namespace {
 

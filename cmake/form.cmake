@@ -1,0 +1,23 @@
+# add_form(PROGRAM SOURCES files... [TESTS files...]): one form program from its own folder.
+#   <program>_form   a library of the form's tables and hooks (SOURCES), on the form engine; its
+#                    folder is its include directory, so its definition header can be included
+#                    by whatever runs the form's definition;
+#   PROGRAM          the program: main.cpp, the form and the start-up, in bin/;
+#   <program>_test   the form's unit tests (TESTS), on the test kit, when TESTS are given.
+include_guard(GLOBAL)
+
+function(add_form program)
+  cmake_parse_arguments(FORM "" "" "SOURCES;TESTS" ${ARGN})
+  string(TOLOWER ${program} name)
+  add_library(${name}_form STATIC ${FORM_SOURCES})
+  target_include_directories(${name}_form PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${name}_form PUBLIC shell_engine)
+
+  add_executable(${program} main.cpp)
+  target_link_libraries(${program} PRIVATE ${name}_form shell_startup)
+
+  if(FORM_TESTS)
+    add_unit_test(${name}_test ${FORM_TESTS})
+    target_link_libraries(${name}_test PRIVATE ${name}_form shell_testkit)
+  endif()
+endfunction()

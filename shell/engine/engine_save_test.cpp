@@ -1,0 +1,207 @@
+// Saving: record 1 rewritten in place and exactly, links and mode kept, failures reported without
+// harm to the old file, and names that are not regular files refused before anything is shown.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "engine_test_fixture.h"
+#include "fatal_error.h"
+
+namespace shell::engine_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs `command` through the shell; its exit status.
+int shellStatus(const fs::path& dir, const std::string& command) {
+    const fs::path statusFile = dir / "status.txt";
+    std::system((command + "; echo $? > '" + statusFile.string() + "'").c_str());
+    std::ifstream in(statusFile);
+    int status = -1;
+    in >> status;
+    return status;
+}
+
+TEST_F(EngineTest, SaveReplacesRecordOneExactlyAndKeepsTheBytesAfterIt) {
+    const std::string tail = std::string("NEXT RECORD ") + std::string(5, '\0') + "END";
+    writeFile(dataFile(), record({{3, "SMITH   "}, {4, "       100"}, {5, "        20"},
+                                   {10, "       120"}}) +
+                               tail);
+    backend.pushText("42");
+    keys({key(kEnter), key(kEsc)});
+    run();
+    // Field 5 was left by Esc: re-formatted, same value; fields 6 to 9 were never current and
+    // keep their zero bytes.
+    EXPECT_EQ(readFile(dataFile()), record({{3, "SMITH   "}, {4, "        42"}, {5, "        20"},
+                                             {10, "        62"}}) +
+                                         tail);
+}
+
+TEST_F(EngineTest, QuittingAtOnceStoresTheNormalisedStartFieldInAWholeRecord) {
+    const struct {
+        const char* name;
+        std::optional<std::string> file;  // none: no data file yet
+        int16_t startField;
+        std::string saved;
+    } cases[] = {
+        // The test form's afterEdit moves its total by the (zero) change: it is stored as 0.
+        {"new file, numeric start field", std::nullopt, 4,
+         record({{4, "         0"}, {10, "         0"}})},
+        {"new file, text start field keeps its zero bytes", std::nullopt, 3, record({})},
+        {"blank text start field", record({{3, "        "}}), 3, record({{3, "NONE    "}})},
+        {"lower-case text start field", record({{3, "none of "}}), 3, record({{3, "NONE    "}})},
+        {"record shorter in the file than the form", std::string("SHORT         123499"), 4,
+         record({{3, "SHORT   "}, {4, "      1234"}, {5, std::string("99") + std::string(8, '\0')},
+                 {10, "         0"}})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(dataFile());
+        if (c.file) writeFile(dataFile(), *c.file);
+        FormDefinition definition = kTestForm;
+        definition.startField = c.startField;
+        MemoryBackend backend;
+        Console console(backend);
+        backend.pushKey(key(kEsc));
+        FormEngine(console, definition, kCasePath);
+        EXPECT_EQ(readFile(dataFile()), c.saved);
+        EXPECT_EQ(fs::file_size(dataFile()), static_cast<uintmax_t>(kRecordLength));
+    }
+}
+
+TEST_F(EngineTest, SavedFileThatIsALinkStaysOneWithItsModeAndOwner) {
+    constexpr auto mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read;
+    for (bool symbolic : {false, true}) {
+        SCOPED_TRACE(symbolic ? "symbolic link" : "hard link");
+        fs::remove(dataFile());
+        const fs::path target = dir_ / (symbolic ? "target.sym" : "target.hard");
+        writeFile(target, record({{4, "         5"}}));
+        fs::permissions(target, mode);
+        // A copy renamed into place would belong to whoever saved it (here root).
+        const bool chowned =
+            shellStatus(dir_, "chown 4321:8765 '" + target.string() + "' 2>/dev/null") == 0;
+        if (symbolic) {
+            fs::create_symlink(target, dataFile());
+        } else {
+            fs::create_hard_link(target, dataFile());
+        }
+        MemoryBackend backend;
+        Console console(backend);
+        backend.pushText("7");
+        backend.pushKey(key(kEsc));
+        FormEngine(console, kTestForm, kCasePath);
+        EXPECT_EQ(readFile(target), record({{4, "         7"}, {10, "         2"}}));
+        EXPECT_EQ(fs::is_symlink(fs::symlink_status(dataFile())), symbolic);
+        EXPECT_EQ(fs::hard_link_count(target), symbolic ? 1u : 2u);
+        EXPECT_EQ(fs::status(target).permissions(), mode);
+        if (chowned) {
+            EXPECT_EQ(shellStatus(dir_, "test \"$(stat -c %u:%g '" + target.string() +
+                                            "')\" = 4321:8765"),
+                      0);
+        }
+    }
+}
+
+TEST_F(EngineTest, DirectoryOrFifoAtTheDataFileNameIsRefusedBeforeTheFormLoads) {
+    for (bool fifo : {false, true}) {
+        SCOPED_TRACE(fifo ? "FIFO" : "directory");
+        fs::remove_all(dataFile());
+        if (fifo) {
+            ASSERT_EQ(std::system(("mkfifo '" + dataFile().string() + "'").c_str()), 0);
+        } else {
+            fs::create_directory(dataFile());
+        }
+        hookLog.clear();
+        MemoryBackend backend;
+        Console console(backend);
+        try {
+            FormEngine(console, kTestForm, kCasePath);
+            ADD_FAILURE() << "loaded";
+        } catch (const FatalError& error) {
+            EXPECT_EQ(error.reason(), "is not a regular file");
+        }
+        EXPECT_TRUE(hookLog.empty()) << hookLog.front();  // neither afterLoad nor a page
+        EXPECT_EQ(rowText(console.screen(), 2).substr(64), "ENGINE TEST FORM");
+        EXPECT_EQ(highlightedField(console.screen()), 0);
+        EXPECT_EQ(fifo ? fs::is_fifo(dataFile()) : fs::is_directory(dataFile()), true);
+    }
+}
+
+// The probe run in the case directory, saving C:\CASE.TST there; `wrapper` runs it (strace).
+std::string probeCommand(const fs::path& dir, const std::string& wrapper = "") {
+    return "cd '" + dir.string() + "' && CASEDESK_DRIVE_C='" + dir.string() + "' " + wrapper +
+           " " ENGINE_PROBE;
+}
+
+size_t occurrences(std::string_view text, std::string_view word) {
+    size_t count = 0;
+    for (size_t at = text.find(word); at != std::string_view::npos; at = text.find(word, at + 1))
+        ++count;
+    return count;
+}
+
+// The probe's file calls, counted from strace's log, with one call made to fail. A save is one
+// write of the whole record at offset 0 and one sync; nothing truncates, renames or removes.
+TEST_F(EngineTest, FailingWriteOrSyncEndsWithStatusOneAndNoRetry) {
+    if (shellStatus(dir_, "strace -o /dev/null true 2>/dev/null") != 0)
+        GTEST_SKIP() << "strace is missing or may not trace here";
+    const std::string before = record({{3, "KEEP ME "}, {4, "        10"}});
+    const struct {
+        const char* inject;  // strace's -e inject= argument, empty for none
+        int status;
+        bool unchanged;
+        size_t writes, syncs;
+    } cases[] = {
+        {"", 0, false, 1, 1},  // the probe saves when nothing fails
+        {"pwrite64:error=ENOSPC", 1, true, 1, 0},
+        {"pwrite64:error=EIO", 1, true, 1, 0},
+        {"fsync,fdatasync:error=EIO", 1, false, 1, 1},
+    };
+    const fs::path trace = dir_ / "trace.txt";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.inject);
+        writeFile(dataFile(), before);
+        // Only traced calls can be made to fail, so every call of interest is traced.
+        std::string strace = "strace -qq -o '" + trace.string() +
+                             "' -e trace=pwrite64,write,fsync,fdatasync,ftruncate,truncate,"
+                             "rename,renameat,renameat2,unlink,unlinkat";
+        if (*c.inject) strace += std::string(" -e inject=") + c.inject;
+        EXPECT_EQ(shellStatus(dir_, probeCommand(dir_, strace) + " 2>/dev/null"), c.status);
+        EXPECT_EQ(readFile(dataFile()) == before, c.unchanged);
+        const std::string calls = readFile(trace);
+        EXPECT_EQ(occurrences(calls, "pwrite64("), c.writes) << calls;
+        EXPECT_EQ(occurrences(calls, ", 63, 0) = "), c.writes) << calls;
+        EXPECT_EQ(occurrences(calls, "sync("), c.syncs) << calls;
+        EXPECT_EQ(occurrences(calls, "write("), occurrences(calls, "write(2, ")) << calls;
+        for (const char* call : {"truncate(", "rename", "unlink"})
+            EXPECT_EQ(calls.find(call), std::string::npos) << call << " in\n" << calls;
+    }
+}
+
+// On a read-only file system the data file cannot be opened for writing, so the form refuses to
+// load rather than take edits it could never save. (Linux will not remount a file system
+// read-only while a file on it is open for writing, so this is where that error can arise.)
+TEST_F(EngineTest, ReadOnlyFileSystemIsReportedAndTheFileKept) {
+    // Only the drive directory is mounted read-only: the probe's messages go beside it.
+    const fs::path drive = dir_ / "drive";
+    fs::create_directory(drive);
+    const std::string bindReadOnly =
+        "mount --bind -o ro '" + drive.string() + "' '" + drive.string() + "'";
+    if (shellStatus(dir_, "unshare -m sh -c \"" + bindReadOnly + "\" 2>/dev/null") != 0)
+        GTEST_SKIP() << "needs root and unshare -m for a private read-only bind mount";
+    const std::string before = record({{3, "KEEP ME "}});
+    writeFile(drive / "CASE.TST", before);
+    const fs::path errors = dir_ / "errors.txt";
+    const std::string mounted =
+        bindReadOnly + " && " + probeCommand(drive) + " 2>'" + errors.string() + "'";
+    EXPECT_EQ(shellStatus(dir_, "unshare -m sh -c \"" + mounted + "\""), 1);
+    EXPECT_EQ(readFile(drive / "CASE.TST"), before);
+    EXPECT_NE(readFile(errors).find("Read-only file system"), std::string::npos)
+        << readFile(errors);
+}
+
+}  // namespace
+}  // namespace shell::engine_test

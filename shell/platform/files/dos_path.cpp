@@ -1,0 +1,112 @@
+#include "dos_path.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "fatal_error.h"
+
+namespace shell {
+
+namespace {
+
+constexpr std::string_view kDriveVariable = "CASEDESK_DRIVE_";
+
+// Folding only ASCII letters: DOS names are compared without regard to case, and the locale must
+// not change what matches.
+char foldCase(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (foldCase(a[i]) != foldCase(b[i])) return false;
+    }
+    return true;
+}
+
+bool isControl(unsigned char c) {
+    return c < 32 || c == 127;
+}
+
+[[noreturn]] void refuse(std::string_view dosName, const char* reason) {
+    throw FatalError("cannot open", std::string(dosName), "", reason);
+}
+
+// The directory of drive `letter` on the host, without a trailing slash.
+std::string driveRoot(char letter) {
+    std::string variable(kDriveVariable);
+    variable += foldCase(letter);
+    const char* value = std::getenv(variable.c_str());
+    if (value == nullptr || *value == '\0') return ".";
+    std::string root = value;
+    while (root.size() > 1 && root.back() == '/') root.pop_back();
+    return root;
+}
+
+// The name of the entry of `directory` that `component` names: the exact name when it exists,
+// else the first (in byte order) that differs only by case, else `component` as written.
+std::string matchEntry(const std::string& directory, const std::string& component) {
+    struct stat status {};
+    if (::lstat((directory + "/" + component).c_str(), &status) == 0) return component;
+    DIR* dir = ::opendir(directory.c_str());
+    if (dir == nullptr) return component;
+    std::string found;
+    while (const dirent* entry = ::readdir(dir)) {
+        std::string_view entryName = entry->d_name;
+        if (!sameIgnoringCase(entryName, component)) continue;
+        if (found.empty() || entryName < found) found = entryName;
+    }
+    ::closedir(dir);
+    return found.empty() ? component : found;
+}
+
+}  // namespace
+
+std::string resolveDosPath(std::string_view dosName) {
+    // A missing "SETUP.DAT" reads as zero bytes, so the case path then starts with one.
+    if (!dosName.empty() && dosName.front() == '\0') {
+        refuse(dosName, "no case is selected (SETUP.DAT names no case)");
+    }
+    for (unsigned char c : dosName) {
+        if (isControl(c)) refuse(dosName, "the name holds a control character");
+    }
+
+    std::string_view rest = dosName;
+    std::string root = ".";
+    if (rest.size() >= 2 && rest[1] == ':') {
+        const char letter = foldCase(rest[0]);
+        if (letter < 'A' || letter > 'Z') refuse(dosName, "the drive is not a letter");
+        root = driveRoot(letter);
+        rest.remove_prefix(2);
+    }
+
+    // Components are taken apart lexically first, so ".." can never leave the drive root and a
+    // leading "/" is only a separator, never the host's root.
+    std::vector<std::string> components;
+    size_t start = 0;
+    while (start <= rest.size()) {
+        size_t end = rest.find_first_of("\\/", start);
+        if (end == std::string_view::npos) end = rest.size();
+        const std::string_view component = rest.substr(start, end - start);
+        if (component == "..") {
+            if (!components.empty()) components.pop_back();
+        } else if (!component.empty() && component != ".") {
+            components.emplace_back(component);
+        }
+        start = end + 1;
+    }
+
+    std::string path = root;
+    for (const std::string& component : components) {
+        const std::string entry = matchEntry(path, component);
+        if (path != "/") path += '/';
+        path += entry;
+    }
+    return path;
+}
+
+}  // namespace shell

@@ -1,0 +1,64 @@
+// The Backend on a real Linux terminal, through ncursesw.
+#pragma once
+
+#include <memory>
+
+#include "console.h"
+
+namespace shell {
+
+// Thrown by waitKey/pollKey when the program must end without saving: a signal arrived
+// (SIGHUP, SIGTERM, SIGQUIT, SIGINT) or the terminal went away (signal 0).
+struct ProgramStopped {
+    int signal;
+};
+
+// Which terminal to take over; the defaults are the program's own (standard input and output,
+// $TERM). Tests run the backend on a pseudo-terminal this way.
+struct TerminalSetup {
+    int inputFd = 0;
+    int outputFd = 1;
+    const char* termType = nullptr;  // nullptr: $TERM
+};
+
+// What the terminal library holds for one cell of the terminal, to check what present() made of
+// a Cell. Colours are the library's colour numbers, -1 for the terminal's default colours.
+struct ShownCell {
+    char32_t glyph = 0;  // the line-drawing letter when lineDrawing is set
+    int foreground = -1;
+    int background = -1;
+    bool bold = false;
+    bool reverse = false;
+    bool lineDrawing = false;
+};
+
+class CursesBackend : public Backend {
+public:
+    CursesBackend();  // takes over the terminal
+    explicit CursesBackend(const TerminalSetup& setup);
+    ~CursesBackend() override;  // restore() if not yet done
+    CursesBackend(const CursesBackend&) = delete;
+    CursesBackend& operator=(const CursesBackend&) = delete;
+
+    void present(const Screen& screen) override;
+    KeyInput pollKey() override;
+    KeyInput waitKey() override;
+    // Terminal back to normal (cooked tty, user's cursor shape, normal screen); idempotent.
+    void restore();
+    // For the hand-back: leave curses with `screen` still shown on the normal screen (no
+    // alternate screen that wipes it), its colours kept, the tty cooked, the cursor visible at
+    // row 12, column 1; flushed, ready for exec.
+    void leaveForNextProgram(const Screen& screen);
+
+    // The cell at (row, column) of the terminal, both 1-based, as the library holds it.
+    ShownCell shownAt(int row, int column) const;
+    // The terminal's size as the library knows it: rows, then columns.
+    std::pair<int, int> terminalSize() const;
+
+    struct State;
+
+private:
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace shell

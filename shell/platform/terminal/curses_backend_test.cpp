@@ -1,0 +1,533 @@
+// The curses backend on a pseudo-terminal: real bytes in through ncurses, for each supported TERM,
+// and what ends up in the terminal library and on the wire.
+#include "curses_backend.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "fatal_error.h"
+#include "scan_codes.h"
+
+namespace shell {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+// A pseudo-terminal whose far end the test plays: it types into it and collects what the
+// program writes (collected continuously, so a large repaint never blocks the program).
+class Pty {
+public:
+    explicit Pty(int rows = 25, int columns = 80) {
+        master_ = posix_openpt(O_RDWR | O_NOCTTY);
+        if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) std::abort();
+        slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY);
+        if (slave_ < 0) std::abort();
+        resize(rows, columns);
+        reader_ = std::thread([this] { collect(); });
+    }
+    ~Pty() {
+        stop_ = true;
+        if (reader_.joinable()) reader_.join();
+        if (master_ >= 0) close(master_);
+        close(slave_);
+    }
+
+    int slave() const { return slave_; }
+    void type(std::string_view bytes) {
+        [[maybe_unused]] ssize_t n = write(master_, bytes.data(), bytes.size());
+    }
+    void resize(int rows, int columns) {
+        winsize size{};
+        size.ws_row = static_cast<unsigned short>(rows);
+        size.ws_col = static_cast<unsigned short>(columns);
+        ioctl(master_, TIOCSWINSZ, &size);
+    }
+    // The far end goes away, as when a terminal window is closed.
+    void hangUp() {
+        stop_ = true;
+        reader_.join();
+        close(master_);
+        master_ = -1;
+    }
+    std::string written() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return written_;
+    }
+    void forgetWritten() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        written_.clear();
+    }
+    // Waits until the program has written `text` (after what was forgotten), at most a second.
+    bool waitForWritten(std::string_view text) {
+        for (auto end = Clock::now() + milliseconds(1000); Clock::now() < end;) {
+            if (written().find(text) != std::string::npos) return true;
+            std::this_thread::sleep_for(milliseconds(2));
+        }
+        return false;
+    }
+
+private:
+    void collect() {
+        while (!stop_) {
+            pollfd fd{master_, POLLIN, 0};
+            if (::poll(&fd, 1, 10) <= 0) continue;
+            char buffer[4096];
+            ssize_t n = read(master_, buffer, sizeof buffer);
+            if (n <= 0) return;
+            std::lock_guard<std::mutex> lock(mutex_);
+            written_.append(buffer, static_cast<size_t>(n));
+        }
+    }
+
+    int master_ = -1;
+    int slave_ = -1;
+    std::thread reader_;
+    std::atomic<bool> stop_{false};
+    std::mutex mutex_;
+    std::string written_;
+};
+
+// The user's own settings must not change what the tests see.
+void plainEnvironment(const char* locale = "C.UTF-8") {
+    unsetenv("ESCDELAY");
+    setenv("LC_ALL", locale, 1);
+}
+
+KeyInput nextKey(CursesBackend& backend, int timeoutMs) {
+    for (auto end = Clock::now() + milliseconds(timeoutMs); Clock::now() < end;) {
+        KeyInput key = backend.pollKey();
+        if (!key.empty()) return key;
+        std::this_thread::sleep_for(milliseconds(1));
+    }
+    return {};
+}
+
+std::string describe(const std::vector<KeyInput>& keys) {
+    std::string out;
+    for (const KeyInput& key : keys) {
+        out += isExtended(key) ? "0," + std::to_string(keyCode(key)) : std::to_string(keyCode(key));
+        out += " ";
+    }
+    return out;
+}
+
+const KeyInput kSentinel = ordinaryKey(1);  // Ctrl+A, typed after each case once it has settled
+
+// Types `bytes`, then the sentinel, and returns the keys that came before the sentinel.
+std::vector<KeyInput> keysFor(Pty& pty, CursesBackend& backend, std::string_view bytes) {
+    pty.type(bytes);
+    std::this_thread::sleep_for(milliseconds(60));  // beyond the escape delay
+    pty.type("\x01");
+    std::vector<KeyInput> keys;
+    for (;;) {
+        KeyInput key = nextKey(backend, 1000);
+        if (key.empty() || key == kSentinel) return keys;
+        keys.push_back(key);
+    }
+}
+
+struct KeyCase {
+    std::string_view bytes;
+    std::vector<KeyInput> expected;
+};
+
+KeyInput ext(unsigned char scanCode) {
+    return extendedKey(scanCode);
+}
+KeyInput ord(unsigned char code) {
+    return ordinaryKey(code);
+}
+
+// What xterm, tmux (whatever its inner TERM), screen and the Linux console send; every TERM
+// must decode every one of them the same way.
+const std::vector<KeyCase> kKeyCases = {
+    // clang-format off
+    {"\x1b[5;5~",  {ext(scan::CtrlPageUp)}},
+    {"\x1b[6;5~",  {ext(scan::CtrlPageDown)}},
+    {"\x1b[18;5~", {ext(scan::CtrlF7)}},
+    {"\x1b[18;3~", {ext(scan::AltF7)}},
+    {"\x1b\x1b[18~", {ext(scan::AltF7)}},  // Alt as an Esc prefix
+    {"\x1b[1~", {ext(scan::Home)}},
+    {"\x1b[4~", {ext(scan::End)}},
+    {"\x1b[H",  {ext(scan::Home)}},
+    {"\x1b[F",  {ext(scan::End)}},
+    {"\x1bOH",  {ext(scan::Home)}},
+    {"\x1bOF",  {ext(scan::End)}},
+    {"\x1bOP\x1bOQ\x1bOR\x1bOS\x1b[15~",
+     {ext(scan::F1), ext(scan::F2), ext(scan::F3), ext(scan::F4), ext(scan::F5)}},
+    {"\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E",  // the Linux console
+     {ext(scan::F1), ext(scan::F2), ext(scan::F3), ext(scan::F4), ext(scan::F5)}},
+    {"\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~",
+     {ext(scan::F6), ext(scan::F7), ext(scan::F8), ext(scan::F9), ext(scan::F10)}},
+    {"\x1b[A\x1bOB\x1b[C\x1bOD",
+     {ext(scan::Up), ext(scan::Down), ext(scan::Right), ext(scan::Left)}},
+    {"\x1b[5~\x1b[6~\x1b[2~\x1b[3~",
+     {ext(scan::PageUp), ext(scan::PageDown), ext(scan::Insert), ext(scan::Delete)}},
+    {"\x1b[99~5",  {ord('5')}},  // unknown CSI swallowed, the digit after it intact
+    {"\x1b[1;5A7", {ord('7')}},  // Ctrl+Up: named by some descriptions, a key of none here
+    {"\x1bOZ3",    {ord('3')}},  // unknown SS3
+    {"\x1bOw\x1bOp\x1bOy\x1bOq\x1bOu\x1bOn\x1bOM",  // keypad in application mode
+     {ord('7'), ord('0'), ord('9'), ord('1'), ord('5'), ord('.'), ord(key::Enter)}},
+    {"\x1b",       {ord(key::Esc)}},
+    {"\x7f\b",     {ord(key::Backspace), ord(key::Backspace)}},
+    {"\r\t",       {ord(key::Enter), ord(key::Tab)}},
+    {"\x03\x1a\x13\x11", {ord(3), ord(26), ord(19), ord(17)}},  // Ctrl+C, Z, S, Q
+    {"\x04\x10",   {ord(key::CtrlD), ord(key::CtrlP)}},
+    {"a9 ~",       {ord('a'), ord('9'), ord(' '), ord('~')}},
+    {"\xc3\xa9\xe2\x96\x91",     {ord(0x82), ord(0xB0)}},  // é and a light shade, as UTF-8
+    {"\xe2\x98\xba\xe2\x82\xac", {}},                      // a smiley and the euro sign: no key
+    // clang-format on
+};
+
+class KeyTranslationTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(KeyTranslationTest, TerminalBytesBecomeKeys) {
+    plainEnvironment();
+    Pty pty;
+    CursesBackend backend(TerminalSetup{pty.slave(), pty.slave(), GetParam()});
+    for (const KeyCase& c : kKeyCases) {
+        std::string shown;
+        for (unsigned char byte : c.bytes) {
+            shown += byte == 0x1b ? std::string("ESC ") : std::string(1, char(byte)) + " ";
+        }
+        EXPECT_EQ(describe(keysFor(pty, backend, c.bytes)), describe(c.expected))
+            << GetParam() << ": " << shown;
+    }
+    backend.restore();
+}
+
+INSTANTIATE_TEST_SUITE_P(Terms, KeyTranslationTest,
+                         ::testing::Values("xterm-256color", "tmux-256color", "screen-256color",
+                                           "linux"));
+
+TEST(CursesBackendTest, UnknownTerminalTypeIsFatalAndLeavesSignalsAlone) {
+    plainEnvironment();
+    Pty pty;
+    struct sigaction before {
+    }, after{};
+    sigaction(SIGTERM, nullptr, &before);
+    EXPECT_THROW(CursesBackend(TerminalSetup{pty.slave(), pty.slave(), "no-such-terminal"}),
+                 FatalError);
+    sigaction(SIGTERM, nullptr, &after);
+    EXPECT_EQ(after.sa_handler, before.sa_handler);
+}
+
+TEST(CursesBackendTest, LoneEscArrivesWithinTheEscapeDelay) {
+    plainEnvironment();
+    Pty pty;
+    CursesBackend backend(TerminalSetup{pty.slave(), pty.slave(), "xterm-256color"});
+    auto start = Clock::now();
+    pty.type("\x1b");
+    EXPECT_EQ(backend.waitKey(), ordinaryKey(key::Esc));
+    EXPECT_LT(Clock::now() - start, milliseconds(300));  // 25 ms, on a loaded machine; not 1 s
+}
+
+Screen sampleScreen() {
+    Screen screen;
+    for (auto& row : screen.cells) row.fill(Cell{' ', 15, 0});
+    const char* status = "ESC=Quit";
+    for (int i = 0; status[i] != 0; ++i) screen.cells[24][i] = Cell{(unsigned char)status[i], 0, 7};
+    screen.cells[0][0] = Cell{0x01, 11, 1};   // smiley, light cyan on blue
+    screen.cells[0][1] = Cell{0xB0, 12, 4};   // light shade, light red on red
+    screen.cells[0][2] = Cell{0x00, 14, 6};   // zero byte, yellow on brown
+    screen.cells[0][3] = Cell{0xC4, 3, 0};    // line, cyan
+    screen.cells[0][4] = Cell{0x82, 8, 7};    // e acute, dark grey on light grey
+    screen.cells[24][79] = Cell{'Z', 10, 2};  // the last cell
+    screen.cursorRow = 5;
+    screen.cursorColumn = 10;
+    return screen;
+}
+
+struct LookCase {
+    int row, column;
+    ShownCell expected;
+};
+
+void expectLooks(CursesBackend& backend, const std::vector<LookCase>& cases, const char* what) {
+    for (const LookCase& c : cases) {
+        ShownCell shown = backend.shownAt(c.row, c.column);
+        const ShownCell& e = c.expected;
+        EXPECT_TRUE(shown.glyph == e.glyph && shown.foreground == e.foreground &&
+                    shown.background == e.background && shown.bold == e.bold &&
+                    shown.reverse == e.reverse && shown.lineDrawing == e.lineDrawing)
+            << what << " at " << c.row << "," << c.column << ": U+" << std::hex
+            << uint32_t(shown.glyph) << std::dec << " fg " << shown.foreground << " bg "
+            << shown.background << " bold " << shown.bold << " reverse " << shown.reverse << " acs "
+            << shown.lineDrawing;
+    }
+}
+
+TEST(CursesBackendTest, CellsGetExplicitColoursGlyphsAndBoldOrReverseWhereColoursLack) {
+    struct Setup {
+        const char* term;
+        const char* locale;
+        std::vector<LookCase> looks;
+    } const setups[] = {
+        // clang-format off
+        // 256 colours: red and blue swap, bright is colour + 8.
+        {"xterm-256color", "C.UTF-8", {
+            {1, 1,   {U'\u263A', 14, 4, false, false, false}},
+            {1, 2,   {U'\u2591', 9,  1, false, false, false}},
+            {1, 3,   {U' ',      11, 3, false, false, false}},
+            {1, 4,   {U'\u2500', 6,  0, false, false, false}},
+            {1, 5,   {U'\u00E9', 8,  7, false, false, false}},
+            {25, 1,  {U'E',      0,  7, false, false, false}},
+            {25, 80, {U'Z',      10, 2, false, false, false}},
+            {2, 1,   {U' ',      15, 0, false, false, false}}}},
+        // Eight colours: bright is bold.
+        {"linux", "C.UTF-8", {
+            {1, 1,   {U'\u263A', 6, 4, true,  false, false}},
+            {1, 5,   {U'\u00E9', 0, 7, true,  false, false}},
+            {1, 4,   {U'\u2500', 6, 0, false, false, false}}}},
+        // No colours: the highlight is reverse video.
+        {"vt100", "C.UTF-8", {
+            {25, 1,  {U'E', -1, -1, false, true,  false}},
+            {2, 1,   {U' ', -1, -1, false, false, false}}}},
+        // No Unicode: line drawing where the terminal has it, else ASCII.
+        {"xterm-256color", "C", {
+            {1, 1,   {U'o', 14, 4, false, false, false}},
+            {1, 2,   {U'a', 9,  1, false, false, true}},
+            {1, 4,   {U'q', 6,  0, false, false, true}},
+            {1, 5,   {U'e', 8,  7, false, false, false}}}},
+        // clang-format on
+    };
+    for (const Setup& setup : setups) {
+        plainEnvironment(setup.locale);
+        Pty pty;
+        CursesBackend backend(TerminalSetup{pty.slave(), pty.slave(), setup.term});
+        backend.present(sampleScreen());
+        std::string what = std::string(setup.term) + " in " + setup.locale;
+        expectLooks(backend, setup.looks, what.c_str());
+        backend.restore();
+        pty.forgetWritten();
+    }
+    plainEnvironment();
+}
+
+TEST(CursesBackendTest, LargerTerminalKeepsFormTopLeftAndExplicitColoursAround) {
+    plainEnvironment();
+    Pty pty(30, 100);
+    CursesBackend backend(TerminalSetup{pty.slave(), pty.slave(), "tmux-256color"});
+    backend.present(sampleScreen());
+    // clang-format off
+    expectLooks(backend, {{1, 1,    {U'\u263A', 14, 4, false, false, false}},
+                          {1, 81,   {U' ',      7,  0, false, false, false}},
+                          {30, 100, {U' ',      7,  0, false, false, false}},
+                          {26, 1,   {U' ',      7,  0, false, false, false}}}, "100x30");
+    // clang-format on
+}
+
+TEST(CursesBackendTest, SmallTerminalShowsNoticeDropsKeysAndRepaintsWhenEnlarged) {
+    plainEnvironment();
+    Pty pty;
+    CursesBackend backend(TerminalSetup{pty.slave(), pty.slave(), "xterm-256color"});
+    Screen screen = sampleScreen();
+    backend.present(screen);
+
+    pty.resize(24, 80);  // a tmux pane with its status line in a 25-row window
+    raise(SIGWINCH);
+    EXPECT_EQ(nextKey(backend, 100), KeyInput{});
+    EXPECT_EQ(backend.terminalSize(), (std::pair<int, int>{24, 80}));
+    std::string notice;
+    for (int column = 1; column <= 35; ++column) notice += char(backend.shownAt(24, column).glyph);
+    EXPECT_EQ(notice, "Please enlarge this window to 80x25");
+    // clang-format off
+    expectLooks(backend, {{24, 1, {U'P',      0,  7, false, false, false}},
+                          {1, 1,  {U'\u263A', 14, 4, false, false, false}}}, "24 rows");
+    // clang-format on
+    pty.type("12");  // nobody can see where these would go
+    EXPECT_EQ(nextKey(backend, 100), KeyInput{});
+
+    screen.cells[1][0] = Cell{'N', 15, 0};  // a change while small is kept for the repaint
+    backend.present(screen);
+    pty.resize(25, 80);
+    raise(SIGWINCH);
+    pty.type("3");
+    EXPECT_EQ(nextKey(backend, 1000), "3");
+    // clang-format off
+    expectLooks(backend, {{24, 1, {U' ', 15, 0, false, false, false}},
+                          {25, 1, {U'E', 0,  7, false, false, false}},
+                          {2, 1,  {U'N', 15, 0, false, false, false}}}, "enlarged");
+    // clang-format on
+}
+
+TEST(CursesBackendTest, CursorShapeThroughDecscusrOrCursSet) {
+    struct Case {
+        const char* term;
+        std::string_view block, underline, hidden, atEnd;
+    } const cases[] = {
+        {"xterm-256color", "\x1b[2 q", "\x1b[4 q", "\x1b[?25l", "\x1b[0 q"},
+        { "tmux-256color", "\x1b[2 q", "\x1b[4 q", "\x1b[?25l", "\x1b[0 q"},
+        {         "linux", "\x1b[?8c", "\x1b[?0c",  "\x1b[?1c", "\x1b[?0c"},
+    };
+    for (const Case& c : cases) {
+        plainEnvironment();
+        Pty pty;
+        CursesBackend backend(TerminalSetup{pty.slave(), pty.slave(), c.term});
+        Screen screen = sampleScreen();
+        struct Step {
+            bool visible;
+            CursorShape shape;
+            std::string_view expected;
+        } const steps[] = {
+            { true,     CursorShape::Block,     c.block},
+            { true, CursorShape::Underline, c.underline},
+            {false, CursorShape::Underline,    c.hidden},
+            { true,     CursorShape::Block,     c.block},
+        };
+        for (const Step& step : steps) {
+            pty.forgetWritten();
+            screen.cursorVisible = step.visible;
+            screen.cursorShape = step.shape;
+            ++screen.cursorColumn;
+            backend.present(screen);
+            EXPECT_TRUE(pty.waitForWritten(step.expected))
+                << c.term << " visible " << step.visible << " block "
+                << (step.shape == CursorShape::Block);
+        }
+        pty.forgetWritten();
+        backend.restore();
+        EXPECT_TRUE(pty.waitForWritten(c.atEnd)) << c.term << " at the end";
+    }
+}
+
+TEST(CursesBackendTest, PresentSendsOnlyWhatChanged) {
+    plainEnvironment();
+    Pty pty;
+    CursesBackend backend(TerminalSetup{pty.slave(), pty.slave(), "xterm-256color"});
+    Screen screen = sampleScreen();
+    backend.present(screen);
+    ASSERT_TRUE(pty.waitForWritten("ESC=Quit"));
+    std::this_thread::sleep_for(milliseconds(20));
+    pty.forgetWritten();
+    screen.cells[9][9] = Cell{'Q', 15, 0};
+    backend.present(screen);
+    ASSERT_TRUE(pty.waitForWritten("Q"));
+    std::this_thread::sleep_for(milliseconds(20));
+    EXPECT_LT(pty.written().size(), 100u) << pty.written();  // not a repaint of 2000 cells
+}
+
+TEST(CursesBackendTest, SignalWakesBlockedWaitKeyAndStopsIt) {
+    for (int signal : {SIGTERM, SIGHUP, SIGQUIT, SIGINT}) {
+        plainEnvironment();
+        Pty pty;
+        struct sigaction before {
+        }, after{};
+        sigaction(signal, nullptr, &before);
+        CursesBackend backend(TerminalSetup{pty.slave(), pty.slave(), "xterm-256color"});
+        std::thread sender([signal] {
+            std::this_thread::sleep_for(milliseconds(50));
+            kill(getpid(), signal);
+        });
+        int stoppedBy = -1;
+        try {
+            backend.waitKey();
+        } catch (const ProgramStopped& stopped) {
+            stoppedBy = stopped.signal;
+        }
+        sender.join();
+        EXPECT_EQ(stoppedBy, signal);
+        backend.restore();
+        sigaction(signal, nullptr, &after);
+        EXPECT_EQ(after.sa_handler, before.sa_handler) << "signal " << signal << " given back";
+    }
+}
+
+TEST(CursesBackendTest, VanishedTerminalStopsWaitKeyEvenWithHangupIgnored) {
+    plainEnvironment();
+    struct sigaction ignore {
+    }, previous{};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGHUP, &ignore, &previous);
+    {
+        Pty pty;
+        CursesBackend backend(TerminalSetup{pty.slave(), pty.slave(), "xterm-256color"});
+        std::thread closer([&pty] {
+            std::this_thread::sleep_for(milliseconds(50));
+            pty.hangUp();
+        });
+        int stoppedBy = -1;
+        try {
+            backend.waitKey();
+        } catch (const ProgramStopped& stopped) {
+            stoppedBy = stopped.signal;
+        }
+        closer.join();
+        EXPECT_EQ(stoppedBy, 0);
+        backend.restore();
+    }
+    {
+        // Input that simply ends (a closed pipe) must not make pollKey spin either.
+        Pty pty;
+        int pipeFds[2];
+        ASSERT_EQ(pipe(pipeFds), 0);
+        CursesBackend backend(TerminalSetup{pipeFds[0], pty.slave(), "xterm-256color"});
+        close(pipeFds[1]);
+        int stoppedBy = -1;
+        try {
+            for (int i = 0; i < 10; ++i) backend.pollKey();
+        } catch (const ProgramStopped& stopped) {
+            stoppedBy = stopped.signal;
+        }
+        EXPECT_EQ(stoppedBy, 0);
+        backend.restore();
+        close(pipeFds[0]);
+    }
+    sigaction(SIGHUP, &previous, nullptr);
+}
+
+TEST(CursesBackendTest, HandBackLeavesFormOnNormalScreenWithCookedTty) {
+    struct Case {
+        const char* term;
+        std::string_view leaveAlternate, wrapOff, wrapOn;
+    } const cases[] = {
+        {"xterm-256color", "\x1b[?1049l", "\x1b[?7l", "\x1b[?7h"},
+        // No rmam: the "eat newline" glitch keeps the last cell from scrolling.
+        { "tmux-256color", "\x1b[?1049l",         "",         ""},
+    };
+    for (const Case& c : cases) {
+        plainEnvironment();
+        Pty pty;
+        CursesBackend backend(TerminalSetup{pty.slave(), pty.slave(), c.term});
+        Screen screen = sampleScreen();
+        backend.present(screen);
+        ASSERT_TRUE(pty.waitForWritten("ESC=Quit"));
+        std::this_thread::sleep_for(milliseconds(20));
+        pty.forgetWritten();
+        backend.leaveForNextProgram(screen);
+        ASSERT_TRUE(pty.waitForWritten("\x1b[12;1H")) << c.term;
+        std::this_thread::sleep_for(milliseconds(20));
+        std::string out = pty.written();
+        size_t leave = out.find(c.leaveAlternate);
+        size_t smiley = out.find("\xe2\x98\xba", leave);
+        size_t lastRow = out.rfind("\x1b[25;1H");
+        size_t lastCell = out.rfind(std::string(c.wrapOff) + "Z" + std::string(c.wrapOn));
+        size_t home = out.rfind("\x1b[12;1H");
+        EXPECT_NE(leave, std::string::npos) << c.term;
+        EXPECT_NE(smiley, std::string::npos) << c.term << ": no form after the alternate screen";
+        EXPECT_NE(out.find("ESC=Quit", lastRow), std::string::npos) << c.term;
+        EXPECT_GT(lastCell, lastRow) << c.term;
+        EXPECT_GT(home, lastCell) << c.term << ": cursor to row 12 at the end";
+        EXPECT_NE(out.find("\x1b[?25h", home), std::string::npos) << c.term << ": cursor shown";
+        termios mode{};
+        ASSERT_EQ(tcgetattr(pty.slave(), &mode), 0);
+        EXPECT_TRUE((mode.c_lflag & ICANON) && (mode.c_lflag & ECHO)) << c.term << ": cooked";
+    }
+}
+
+}  // namespace
+}  // namespace shell

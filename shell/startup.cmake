@@ -1,4 +1,0 @@
-add_library(shell_startup STATIC startup.cpp)
-target_link_libraries(shell_startup PUBLIC shell_engine shell_terminal shell_files)
-add_unit_test(startup_test startup_test.cpp)
-target_link_libraries(startup_test PRIVATE shell_startup)

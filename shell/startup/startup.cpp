@@ -1,0 +1,138 @@
+#include "startup.h"
+
+#include <exception>
+#include <string>
+
+#include "curses_backend.h"
+#include "fatal_error.h"
+#include "process.h"
+#include "record_file.h"
+
+namespace shell {
+
+namespace {
+
+constexpr int kSetupLength = 91;
+constexpr size_t kDirectoryOffset = 1, kDirectoryWidth = 60;
+constexpr size_t kNameOffset = 69, kNameWidth = 8;
+constexpr const char* kNextProgram = "CASEDESK.EXE";
+
+// Only blanks go: zero bytes of a short "SETUP.DAT" stay and make the name unusable.
+std::string_view withoutTrailingBlanks(std::string_view text) {
+    const size_t last = text.find_last_not_of(' ');
+    return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
+}
+
+std::string readCasePath() {
+    RecordFile setup = RecordFile::open("SETUP.DAT", kSetupLength, RecordFile::Use::ReadOnly);
+    const std::string casePath = buildCasePath(parseSetupRecord(setup.read(1)));
+    setup.close();
+    return casePath;
+}
+
+void reportUnexpected(const char* programName, std::string_view what) {
+    printToStderr(escapeControlBytes(programName) + ": " + escapeControlBytes(what, true) + "\n");
+}
+
+void writeTransit() {
+    RecordFile transit = RecordFile::open("TRANSIT.DAT", 1);
+    transit.write(1, "Y");
+    transit.close();
+}
+
+}  // namespace
+
+SetupRecord parseSetupRecord(std::string_view record) {
+    std::string bytes(record.substr(0, kSetupLength));
+    bytes.resize(kSetupLength, '\0');  // a short record reads as zero bytes where it is missing
+    SetupRecord setup;
+    setup.driveLetter = bytes[0];
+    setup.caseDirectory = bytes.substr(kDirectoryOffset, kDirectoryWidth);
+    setup.caseName = bytes.substr(kNameOffset, kNameWidth);
+    return setup;
+}
+
+std::string buildCasePath(const SetupRecord& setup) {
+    std::string casePath(1, setup.driveLetter);
+    casePath += ":\\";
+    // No separator goes between directory and name: a directory stored without its closing
+    // backslash is glued to the name, as the package has always done.
+    casePath += withoutTrailingBlanks(setup.caseDirectory);
+    casePath += withoutTrailingBlanks(setup.caseName);
+    return casePath;
+}
+
+void runForm(Console& console, FormController controller) {
+    console.setColors(15, 0);
+    console.clearScreen();
+    console.setColors(0, 15);
+    console.moveTo(25, 1);
+    console.write("ESC=Quit");
+    console.moveTo(25, 74);
+    console.write("F1=Help");
+    console.setColors(11, 0);
+    console.flush();
+
+    const std::string casePath = readCasePath();
+    controller(console, casePath);
+
+    writeTransit();
+    console.moveTo(12, 1);
+}
+
+int endStopped(CursesBackend& backend, const char* programName, int signal) {
+    backend.restore();
+    if (signal != 0) {
+        raiseWithDefaultAction(signal);
+        return 128 + signal;
+    }
+    reportUnexpected(programName, "the terminal is gone; nothing saved");
+    return 1;
+}
+
+int runProgram(const char* programName, FormController controller) {
+    openMissingStandardDescriptors();
+    rememberStartingSignals();
+    const auto report = [programName](const FatalError& error) {
+        printToStderr(fatalErrorLine(programName, error));
+    };
+
+    try {
+        CursesBackend backend;
+        Console console(backend);
+        try {
+            runForm(console, controller);
+        } catch (const FatalError& error) {
+            backend.restore();
+            report(error);
+            return 1;
+        } catch (const ProgramStopped& stopped) {
+            // Nothing is saved: the data file keeps what it held before this run.
+            return endStopped(backend, programName, stopped.signal);
+        } catch (const std::exception& error) {
+            backend.restore();
+            reportUnexpected(programName, error.what());
+            return 1;
+        } catch (...) {
+            backend.restore();  // never leave the terminal raw, whatever went wrong
+            reportUnexpected(programName, "unexpected failure");
+            return 1;
+        }
+
+        backend.leaveForNextProgram(console.screen());
+        try {
+            startInPlace(kNextProgram);
+        } catch (const FatalError& error) {
+            report(error);  // the form stays on the screen above the message
+            return 1;
+        }
+    } catch (const FatalError& error) {
+        report(error);
+        return 1;
+    } catch (const std::exception& error) {
+        reportUnexpected(programName, error.what());
+        return 1;
+    }
+}
+
+}  // namespace shell

@@ -1,0 +1,37 @@
+// Start-up and hand-back: the short sequence every program runs around its form.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "console.h"
+
+namespace shell {
+
+class CursesBackend;
+
+struct SetupRecord {
+    char driveLetter = 0;
+    std::string caseDirectory;  // 60 bytes as stored
+    std::string caseName;       // 8 bytes as stored
+};
+
+SetupRecord parseSetupRecord(std::string_view record);  // record 1 of "SETUP.DAT", 91 bytes
+std::string buildCasePath(const SetupRecord& setup);
+
+using FormController = void (*)(Console& console, const std::string& casePath);
+
+// Start-up (status line, "SETUP.DAT", casePath), the controller, and "TRANSIT.DAT": everything
+// but the terminal and starting "CASEDESK.EXE". Throws FatalError.
+void runForm(Console& console, FormController controller);
+
+// The whole program on the real terminal; returns the exit status when it cannot go on (the
+// terminal is restored and the message printed), else does not return.
+int runProgram(const char* programName, FormController controller);
+
+// Ends a program that a signal or a lost terminal (`signal` 0) stopped: the terminal restored,
+// nothing saved; a signal is raised again with its default action so that the parent sees it.
+// Returns the exit status should the program still be running.
+int endStopped(CursesBackend& backend, const char* programName, int signal);
+
+}  // namespace shell
