@@ -87,9 +87,6 @@ constexpr AltKey kAltKeys[] = {
 };
 // clang-format on
 
-// Longest escape sequence read to its end before giving up on it.
-constexpr int kMaxSequenceLength = 32;
-
 constexpr int32_t kEsc = 27;
 
 bool isSequenceMiddle(int32_t c) {
@@ -201,8 +198,11 @@ KeyInput KeyDecoder::afterEscape(TerminalInputSource& source) {
     return ordinaryKey(key::Esc);
 }
 
+// Read to its end however long it runs: a byte left over would arrive as a typed character, a
+// digit in an amount field. A pause longer than the sequence timeout ends it too, and a stream
+// that never ends still meets the stop signals in every read.
 void KeyDecoder::swallowSequence(TerminalInputSource& source) {
-    for (int length = 0; length < kMaxSequenceLength; ++length) {
+    for (;;) {
         TerminalInput input = take(source, sequenceTimeoutMs_);
         if (input.kind == TerminalInput::Kind::None) return;
         if (input.kind == TerminalInput::Kind::Character) {

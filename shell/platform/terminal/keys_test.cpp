@@ -148,13 +148,38 @@ TEST_F(DecoderTest, LoneEscWaitsForNothingAndSequencesWaitBriefly) {
     EXPECT_EQ(split.timeouts[2], 40);
 }
 
-TEST_F(DecoderTest, RunawaySequenceEndsAfterBoundedLength) {
-    std::vector<TerminalInput> units = {ch(27), ch('[')};
-    for (int i = 0; i < 100; ++i) units.push_back(ch('1'));
-    ScriptedSource source(units);
-    std::vector<KeyInput> keys = decodeAll(source);
-    // Only what follows the first 32 bytes of the sequence leaks; the decoder never hangs.
-    EXPECT_LT(keys.size(), 100u - 30u);
+// However long an unknown sequence runs, none of its bytes arrive as typed digits, and decoding
+// still ends: where its final byte is, where input ends, or where a key cuts it short.
+TEST_F(DecoderTest, LongUnknownSequenceTypesNoDigitAndEnds) {
+    std::vector<TerminalInput> parameters;
+    for (int i = 0; i < 300; ++i) parameters.push_back(ch(i % 4 == 3 ? U';' : U'0' + i % 10));
+    struct Case {
+        const char* what;
+        std::vector<TerminalInput> after;
+        std::vector<KeyInput> expected;
+    } const cases[] = {
+        // clang-format off
+        {"final byte, then a digit", {ch('~'), ch('5')},  {"5"}},
+        {"input ends",               {},                  {}},
+        {"cut short by a key",       {code(kHomeCode)},   {extendedKey(scan::Home)}},
+        // clang-format on
+    };
+    for (const Case& c : cases) {
+        std::vector<TerminalInput> units = {ch(27), ch('[')};
+        units.insert(units.end(), parameters.begin(), parameters.end());
+        units.insert(units.end(), c.after.begin(), c.after.end());
+        ScriptedSource source(units);
+        std::vector<KeyInput> keys;
+        bool ended = false;
+        // Each key takes at least one unit: more keys than units would mean decoding never ends.
+        for (size_t guard = 0; guard <= units.size() && !ended; ++guard) {
+            KeyInput key = decoder.decode(source);
+            ended = key.empty();
+            if (!ended) keys.push_back(key);
+        }
+        EXPECT_TRUE(ended) << c.what;
+        EXPECT_EQ(describeAll(keys), describeAll(c.expected)) << c.what;
+    }
 }
 
 TEST(KeyTablesTest, EveryScanCodeHasTerminfoNameAndFallbackSequence) {
