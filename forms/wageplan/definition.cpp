@@ -1,30 +1,46 @@
+// The form's settings, tables and hooks in the one definition the engine runs.
+#include "wageplan.h"
+
 #include "fields.h"
-#include "form.h"
+#include "item_help.h"
+#include "pages.h"
+#include "totals.h"
 
 namespace wageplan {
+
+namespace {
+
+// Every amount of this form is ten wide: the totals move by amounts in that form.
+constexpr bool everyAmountIsTenWide() {
+    for (const shell::FieldRow& row : kFields)
+        if (row.kind != kText && row.place.width != 10) return false;
+    return true;
+}
+static_assert(everyAmountIsTenWide());
+
+}  // namespace
 
 constexpr shell::FormDefinition kDefinition{
     .title = "INCOME AND EXPENSES",
     .titleColumn = 62,
-    .firstPageLabel = "PAGE 01 OF 04",
     .frameBlanksPageArea = true,
-    .firstFieldNumber = kFirstField,
-    .fields = kFieldTable,
-    .kinds = kFieldKinds,
+    .fields = kFields,
     .extension = ".I13",
     .recordLength = kRecordLength,
-    .pages = kPageRanges,
+    .pages = kPages,
+    .everyPage = {},
+    .pageAreaLastRow = 23,  // row 24 holds the totals line, which stays across pages
     // Page Up walks the form backwards, so it lands where the previous page ends.
     .onPageUp = shell::PageEntryField::Last,
     .onPageDown = shell::PageEntryField::First,
     .startPage = 1,
-    .startField = kPageRanges[0].firstField,
+    .startField = kPages[0].firstField,
     .reformatNumeric = true,
     .hideCursorBeforeSave = true,
     .roundOldValue = true,
     .dialect = shell::kWageplanDialect,
     .help = &kItemHelp,
-    .paintPage = paintPage,
+    .paintPage = nullptr,
     .afterLoad = nullptr,
     // The totals line is drawn once the first page stands, and again over what help left there.
     .afterOpen = drawTotalsLine,
@@ -32,9 +48,5 @@ constexpr shell::FormDefinition kDefinition{
     .afterHelp = drawTotalsLine,
 };
 static_assert(shell::isRunnable(kDefinition));
-
-void controller(shell::Console& console, const std::string& casePath) {
-    shell::FormEngine(console, kDefinition, casePath);
-}
 
 }  // namespace wageplan

@@ -1,4 +1,4 @@
-#include "form.h"
 #include "startup.h"
+#include "wageplan.h"
 
-int main() { return shell::runProgram("WAGEPLAN", wageplan::controller); }
+int main() { return shell::runProgram("WAGEPLAN", wageplan::kDefinition); }

@@ -1,13 +1,11 @@
 // The five running totals: each edit of an amount moves the totals it feeds by its change.
-#include <algorithm>
+#include "totals.h"
+
 #include <cmath>
 #include <span>
-#include <string_view>
 
 #include "fields.h"
-#include "form.h"
 #include "number_text.h"
-#include "page_painter.h"
 
 namespace wageplan {
 namespace {
@@ -22,11 +20,11 @@ constexpr int16_t kInsuranceAmounts[] = {20, 21, 22, 24, 26, 28};
 constexpr bool amountsAreExpensesOrIncome() {
     std::size_t amounts = 0;
     for (int16_t field = kFirstField; field <= kLastField; ++field)
-        if (fieldKind(field) == kAmount) ++amounts;
+        if (fieldRow(field).kind == kAmount) ++amounts;
     for (int16_t field : kExpenseAmounts)
-        if (fieldKind(field) != kAmount) return false;
+        if (fieldRow(field).kind != kAmount) return false;
     for (int16_t field : kIncomeAmounts)
-        if (fieldKind(field) != kAmount) return false;
+        if (fieldRow(field).kind != kAmount) return false;
     return amounts == std::size(kExpenseAmounts) + std::size(kIncomeAmounts);
 }
 static_assert(amountsAreExpensesOrIncome());
@@ -41,32 +39,19 @@ constexpr Subtotal kSubtotals[] = {
     {kInsuranceTotal, kInsuranceAmounts}
 };
 
-constexpr bool contains(std::span<const int16_t> fields, int16_t field) {
-    return std::ranges::find(fields, field) != fields.end();
-}
-
-// Ten asterisks: a total whose true value could not be stored in its field.
-constexpr std::string_view kOverflowMark = "**********";
-
-double sumOf(shell::FormState& form, std::span<const int16_t> fields) {
-    double sum = 0;
-    for (int16_t field : fields) sum += shell::numberValue(form.text(field));
-    return sum;
-}
-
 // What a total holds by its definition, from the amounts as they stand now.
-double recomputed(shell::FormState& form, int16_t total) {
+double recomputed(const shell::FormState& form, int16_t total) {
     switch (total) {
         case kUtilitiesTotal:
-            return sumOf(form, kUtilityAmounts);
+            return form.sum(kUtilityAmounts);
         case kInsuranceTotal:
-            return sumOf(form, kInsuranceAmounts);
+            return form.sum(kInsuranceAmounts);
         case kTtlIncome:
-            return sumOf(form, kIncomeAmounts);
+            return form.sum(kIncomeAmounts);
         case kTtlExpenses:
-            return sumOf(form, kExpenseAmounts);
+            return form.sum(kExpenseAmounts);
         default:  // kAvlDisposable
-            return sumOf(form, kIncomeAmounts) - sumOf(form, kExpenseAmounts);
+            return form.sum(kIncomeAmounts) - form.sum(kExpenseAmounts);
     }
 }
 
@@ -75,25 +60,24 @@ double recomputed(shell::FormState& form, int16_t total) {
 // overflow mark, which has lost the value to move, is recomputed.
 void moveTotal(shell::FormState& form, int16_t total, double oldValue, double newValue,
                bool rises) {
-    std::string& text = form.text(total);
     double moved;
-    if (text == kOverflowMark) {
+    if (shell::isOverflowMark(form.text(total))) {
         moved = recomputed(form, total);
     } else {
-        const double value = shell::numberValue(text);
+        const double value = form.value(total);
         moved = rises ? value - oldValue + newValue : value + oldValue - newValue;
     }
-    text = shell::computedAmountText(std::floor(moved));
+    form.storeComputed(total, std::floor(moved));
 }
 
 // clang-format off
 constexpr shell::PageItem kTotalsLine[] = {
-    {24,  1, 0, 15, " TTL INCOME "},
-    {24, 28, 0, 15, " TTL EXPENSES "},
-    {24, 54, 0, 15, " AVL DISPOSABLE "},
-    {24, 13, 0, 15, {}, kTtlIncome},
-    {24, 42, 0, 15, {}, kTtlExpenses},
-    {24, 70, 0, 15, {}, kAvlDisposable},
+    shell::heading(24,  1, " TTL INCOME "),
+    shell::heading(24, 28, " TTL EXPENSES "),
+    shell::heading(24, 54, " AVL DISPOSABLE "),
+    shell::value(kTtlIncome, shell::colors::Highlight),
+    shell::value(kTtlExpenses, shell::colors::Highlight),
+    shell::value(kAvlDisposable, shell::colors::Highlight),
 };
 // clang-format on
 
@@ -108,12 +92,12 @@ void drawTotalsLine(shell::FormState& form) {
 }
 
 void afterEdit(shell::FormState& form, int16_t field, double oldValue, std::string_view) {
-    if (fieldKind(field) != kAmount) return;
-    const double newValue = shell::numberValue(form.text(field));
+    if (form.kind(field) != kAmount) return;
+    const double newValue = form.value(field);
     shell::Console& console = form.console;
 
     if (oldValue != newValue) {
-        const bool income = contains(kIncomeAmounts, field);
+        const bool income = shell::isOneOf(kIncomeAmounts, field);
         moveTotal(form, income ? kTtlIncome : kTtlExpenses, oldValue, newValue, true);
         moveTotal(form, kAvlDisposable, oldValue, newValue, income);
         console.setColors(0, 15);
@@ -123,7 +107,7 @@ void afterEdit(shell::FormState& form, int16_t field, double oldValue, std::stri
     // A subtotal is rewritten even when its amount is unchanged, which turns the empty text of a
     // new record into a stored 0.
     for (const Subtotal& subtotal : kSubtotals) {
-        if (!contains(subtotal.amounts, field)) continue;
+        if (!shell::isOneOf(subtotal.amounts, field)) continue;
         moveTotal(form, subtotal.total, oldValue, newValue, true);
         console.setColors(15, 0);
         form.showField(subtotal.total);

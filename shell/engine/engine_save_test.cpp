@@ -26,16 +26,16 @@ int shellStatus(const fs::path& dir, const std::string& command) {
 }
 
 TEST_F(EngineTest, SaveReplacesRecordOneExactlyAndKeepsTheBytesAfterIt) {
+    FormRun form(kTestForm);
     const std::string tail = std::string("NEXT RECORD ") + std::string(5, '\0') + "END";
-    writeFile(dataFile(), record({{3, "SMITH   "}, {4, "       100"}, {5, "        20"},
+    writeFile(form.dataFile(), record({{3, "SMITH   "}, {4, "       100"}, {5, "        20"},
                                    {10, "       120"}}) +
                                tail);
-    backend.pushText("42");
-    keys({key(kEnter), key(kEsc)});
-    run();
+    form.keys("42\r{Esc}");
+    form.run();
     // Field 5 was left by Esc: re-formatted, same value; fields 6 to 9 were never current and
     // keep their zero bytes.
-    EXPECT_EQ(readFile(dataFile()), record({{3, "SMITH   "}, {4, "        42"}, {5, "        20"},
+    EXPECT_EQ(form.fileBytes(), record({{3, "SMITH   "}, {4, "        42"}, {5, "        20"},
                                              {10, "        62"}}) +
                                          tail);
 }
@@ -59,16 +59,14 @@ TEST_F(EngineTest, QuittingAtOnceStoresTheNormalisedStartFieldInAWholeRecord) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove(dataFile());
-        if (c.file) writeFile(dataFile(), *c.file);
         FormDefinition definition = kTestForm;
         definition.startField = c.startField;
-        MemoryBackend backend;
-        Console console(backend);
-        backend.pushKey(key(kEsc));
-        FormEngine(console, definition, kCasePath);
-        EXPECT_EQ(readFile(dataFile()), c.saved);
-        EXPECT_EQ(fs::file_size(dataFile()), static_cast<uintmax_t>(kRecordLength));
+        FormRun form(definition);
+        if (c.file) writeFile(form.dataFile(), *c.file);
+        form.keys("{Esc}");
+        form.run();
+        EXPECT_EQ(form.fileBytes(), c.saved);
+        EXPECT_EQ(fs::file_size(form.dataFile()), static_cast<uintmax_t>(kRecordLength));
     }
 }
 
@@ -76,29 +74,26 @@ TEST_F(EngineTest, SavedFileThatIsALinkStaysOneWithItsModeAndOwner) {
     constexpr auto mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read;
     for (bool symbolic : {false, true}) {
         SCOPED_TRACE(symbolic ? "symbolic link" : "hard link");
-        fs::remove(dataFile());
-        const fs::path target = dir_ / (symbolic ? "target.sym" : "target.hard");
+        FormRun form(kTestForm);
+        const fs::path target = form.dir() / (symbolic ? "target.sym" : "target.hard");
         writeFile(target, record({{4, "         5"}}));
         fs::permissions(target, mode);
         // A copy renamed into place would belong to whoever saved it (here root).
         const bool chowned =
-            shellStatus(dir_, "chown 4321:8765 '" + target.string() + "' 2>/dev/null") == 0;
+            shellStatus(form.dir(), "chown 4321:8765 '" + target.string() + "' 2>/dev/null") == 0;
         if (symbolic) {
-            fs::create_symlink(target, dataFile());
+            fs::create_symlink(target, form.dataFile());
         } else {
-            fs::create_hard_link(target, dataFile());
+            fs::create_hard_link(target, form.dataFile());
         }
-        MemoryBackend backend;
-        Console console(backend);
-        backend.pushText("7");
-        backend.pushKey(key(kEsc));
-        FormEngine(console, kTestForm, kCasePath);
+        form.keys("7{Esc}");
+        form.run();
         EXPECT_EQ(readFile(target), record({{4, "         7"}, {10, "         2"}}));
-        EXPECT_EQ(fs::is_symlink(fs::symlink_status(dataFile())), symbolic);
+        EXPECT_EQ(fs::is_symlink(fs::symlink_status(form.dataFile())), symbolic);
         EXPECT_EQ(fs::hard_link_count(target), symbolic ? 1u : 2u);
         EXPECT_EQ(fs::status(target).permissions(), mode);
         if (chowned) {
-            EXPECT_EQ(shellStatus(dir_, "test \"$(stat -c %u:%g '" + target.string() +
+            EXPECT_EQ(shellStatus(form.dir(), "test \"$(stat -c %u:%g '" + target.string() +
                                             "')\" = 4321:8765"),
                       0);
         }
@@ -108,25 +103,23 @@ TEST_F(EngineTest, SavedFileThatIsALinkStaysOneWithItsModeAndOwner) {
 TEST_F(EngineTest, DirectoryOrFifoAtTheDataFileNameIsRefusedBeforeTheFormLoads) {
     for (bool fifo : {false, true}) {
         SCOPED_TRACE(fifo ? "FIFO" : "directory");
-        fs::remove_all(dataFile());
+        FormRun form(kTestForm);
         if (fifo) {
-            ASSERT_EQ(std::system(("mkfifo '" + dataFile().string() + "'").c_str()), 0);
+            ASSERT_EQ(std::system(("mkfifo '" + form.dataFile().string() + "'").c_str()), 0);
         } else {
-            fs::create_directory(dataFile());
+            fs::create_directory(form.dataFile());
         }
         hookLog.clear();
-        MemoryBackend backend;
-        Console console(backend);
         try {
-            FormEngine(console, kTestForm, kCasePath);
+            form.run();
             ADD_FAILURE() << "loaded";
         } catch (const FatalError& error) {
             EXPECT_EQ(error.reason(), "is not a regular file");
         }
         EXPECT_TRUE(hookLog.empty()) << hookLog.front();  // neither afterLoad nor a page
-        EXPECT_EQ(rowText(console.screen(), 2).substr(64), "ENGINE TEST FORM");
-        EXPECT_EQ(highlightedField(console.screen()), 0);
-        EXPECT_EQ(fifo ? fs::is_fifo(dataFile()) : fs::is_directory(dataFile()), true);
+        EXPECT_EQ(rowText(form.console().screen(), 2).substr(64), "ENGINE TEST FORM");
+        EXPECT_EQ(highlightedField(form.console().screen()), 0);
+        EXPECT_EQ(fifo ? fs::is_fifo(form.dataFile()) : fs::is_directory(form.dataFile()), true);
     }
 }
 
@@ -146,7 +139,8 @@ size_t occurrences(std::string_view text, std::string_view word) {
 // The probe's file calls, counted from strace's log, with one call made to fail. A save is one
 // write of the whole record at offset 0 and one sync; nothing truncates, renames or removes.
 TEST_F(EngineTest, FailingWriteOrSyncEndsWithStatusOneAndNoRetry) {
-    if (shellStatus(dir_, "strace -o /dev/null true 2>/dev/null") != 0)
+    FormRun form(kTestForm);
+    if (shellStatus(form.dir(), "strace -o /dev/null true 2>/dev/null") != 0)
         GTEST_SKIP() << "strace is missing or may not trace here";
     const std::string before = record({{3, "KEEP ME "}, {4, "        10"}});
     const struct {
@@ -160,20 +154,20 @@ TEST_F(EngineTest, FailingWriteOrSyncEndsWithStatusOneAndNoRetry) {
         {"pwrite64:error=EIO", 1, true, 1, 0},
         {"fsync,fdatasync:error=EIO", 1, false, 1, 1},
     };
-    const fs::path trace = dir_ / "trace.txt";
+    const fs::path trace = form.dir() / "trace.txt";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.inject);
-        writeFile(dataFile(), before);
+        writeFile(form.dataFile(), before);
         // Only traced calls can be made to fail, so every call of interest is traced.
         std::string strace = "strace -qq -o '" + trace.string() +
                              "' -e trace=pwrite64,write,fsync,fdatasync,ftruncate,truncate,"
                              "rename,renameat,renameat2,unlink,unlinkat";
         if (*c.inject) strace += std::string(" -e inject=") + c.inject;
-        EXPECT_EQ(shellStatus(dir_, probeCommand(dir_, strace) + " 2>/dev/null"), c.status);
-        EXPECT_EQ(readFile(dataFile()) == before, c.unchanged);
+        EXPECT_EQ(shellStatus(form.dir(), probeCommand(form.dir(), strace) + " 2>/dev/null"), c.status);
+        EXPECT_EQ(form.fileBytes() == before, c.unchanged);
         const std::string calls = readFile(trace);
         EXPECT_EQ(occurrences(calls, "pwrite64("), c.writes) << calls;
-        EXPECT_EQ(occurrences(calls, ", 63, 0) = "), c.writes) << calls;
+        EXPECT_EQ(occurrences(calls, ", 67, 0) = "), c.writes) << calls;
         EXPECT_EQ(occurrences(calls, "sync("), c.syncs) << calls;
         EXPECT_EQ(occurrences(calls, "write("), occurrences(calls, "write(2, ")) << calls;
         for (const char* call : {"truncate(", "rename", "unlink"})
@@ -185,19 +179,20 @@ TEST_F(EngineTest, FailingWriteOrSyncEndsWithStatusOneAndNoRetry) {
 // load rather than take edits it could never save. (Linux will not remount a file system
 // read-only while a file on it is open for writing, so this is where that error can arise.)
 TEST_F(EngineTest, ReadOnlyFileSystemIsReportedAndTheFileKept) {
+    FormRun form(kTestForm);
     // Only the drive directory is mounted read-only: the probe's messages go beside it.
-    const fs::path drive = dir_ / "drive";
+    const fs::path drive = form.dir() / "drive";
     fs::create_directory(drive);
     const std::string bindReadOnly =
         "mount --bind -o ro '" + drive.string() + "' '" + drive.string() + "'";
-    if (shellStatus(dir_, "unshare -m sh -c \"" + bindReadOnly + "\" 2>/dev/null") != 0)
+    if (shellStatus(form.dir(), "unshare -m sh -c \"" + bindReadOnly + "\" 2>/dev/null") != 0)
         GTEST_SKIP() << "needs root and unshare -m for a private read-only bind mount";
     const std::string before = record({{3, "KEEP ME "}});
     writeFile(drive / "CASE.TST", before);
-    const fs::path errors = dir_ / "errors.txt";
+    const fs::path errors = form.dir() / "errors.txt";
     const std::string mounted =
         bindReadOnly + " && " + probeCommand(drive) + " 2>'" + errors.string() + "'";
-    EXPECT_EQ(shellStatus(dir_, "unshare -m sh -c \"" + mounted + "\""), 1);
+    EXPECT_EQ(shellStatus(form.dir(), "unshare -m sh -c \"" + mounted + "\""), 1);
     EXPECT_EQ(readFile(drive / "CASE.TST"), before);
     EXPECT_NE(readFile(errors).find("Read-only file system"), std::string::npos)
         << readFile(errors);

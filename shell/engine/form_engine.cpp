@@ -4,7 +4,6 @@
 #include <stdexcept>
 
 #include "number_text.h"
-#include "page_painter.h"
 #include "record_file.h"
 
 namespace shell {
@@ -13,8 +12,8 @@ std::vector<std::string> splitRecord(const FormDefinition& definition, std::stri
     std::vector<std::string> texts;
     texts.reserve(definition.fields.size());
     size_t offset = 0;
-    for (const FieldSpec& place : definition.fields) {
-        const size_t width = static_cast<size_t>(place.width);
+    for (const FieldRow& row : definition.fields) {
+        const size_t width = static_cast<size_t>(row.place.width);
         std::string text(offset < record.size() ? record.substr(offset, width) : "");
         text.resize(width, '\0');  // bytes the file never held read as code 0
         texts.push_back(std::move(text));
@@ -49,7 +48,7 @@ int64_t roundHalfEven(double value) {
 
 void paintFrame(Console& console, const FormDefinition& definition) {
     writeHeaderLine(console, 2, definition.titleColumn, definition.title);
-    writePageLabel(console, definition.firstPageLabel);
+    writePageLabel(console, definition.pages.front().label);
     if (definition.frameBlanksPageArea) blankRows(console, 4, 24);  // still in 10 on 0
     console.setColors(11, 0);
 }
@@ -87,9 +86,9 @@ public:
                 code_ = NoAction;
             }
             if (code_ == Quit) return;
-            const PageRange& range = currentRange();
-            if (field_ < range.firstField) field_ = range.lastField;
-            if (field_ > range.lastField) field_ = range.firstField;
+            const FormPage& page = currentPage();
+            if (field_ < page.firstField) field_ = page.lastField;
+            if (field_ > page.lastField) field_ = page.firstField;
             if (code_ == NextPage || code_ == PreviousPage) changePage();
             code_ = NoAction;
             highlight();
@@ -97,13 +96,15 @@ public:
     }
 
 private:
-    const PageRange& currentRange() const { return definition_.pages[page_ - 1]; }
-    FieldKind kind(int16_t field) const {
-        return definition_.kinds[field - definition_.firstFieldNumber];
+    const FormPage& currentPage() const {
+        return definition_.pages[static_cast<size_t>(page_ - 1)];
     }
 
     void paintPage() {
-        if (definition_.paintPage) definition_.paintPage(form_, page_);
+        if (definition_.paintPage)
+            definition_.paintPage(form_, page_);
+        else
+            paintFormPage(form_, page_);
     }
 
     void highlight() {
@@ -119,7 +120,7 @@ private:
         std::string editText = textBefore;
         double oldValue = 0;
         console_.setColors(0, 15);
-        if (kind(field_) == FieldKind::Text) {
+        if (form_.kind(field_) == FieldKind::Text) {
             oldValue = numberValue(textBefore);
             code_ = TextFieldEditor(console_, definition_.dialect, place.row, place.column,
                                     place.width, editText, 0);
@@ -145,8 +146,7 @@ private:
         if (page_ < 1) page_ = count;
         if (page_ > count) page_ = 1;
         const PageEntryField entry = down ? definition_.onPageDown : definition_.onPageUp;
-        field_ =
-            entry == PageEntryField::First ? currentRange().firstField : currentRange().lastField;
+        field_ = entry == PageEntryField::First ? currentPage().firstField : currentPage().lastField;
         paintPage();
     }
 
@@ -161,8 +161,9 @@ private:
 }  // namespace
 
 void FormEngine(Console& console, const FormDefinition& definition, const std::string& casePath) {
-    if (!isRunnable(definition))
-        throw std::logic_error("form definition cannot run: " + std::string(definition.title));
+    if (const std::string_view fault = definitionFault(definition); !fault.empty())
+        throw std::logic_error("form " + std::string(definition.title) + " cannot run: " +
+                               std::string(fault));
     paintFrame(console, definition);
 
     // The file stays open from load to save, so the save writes the very file that was read.

@@ -2,20 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "engine_test_fixture.h"
+#include "screen_dump.h"
 
 namespace shell::engine_test {
 namespace {
 
+using testkit::rowColours;
+
 TEST(RecordLayout, SplitPadsWithZeroBytesAndJoinFillsOrCutsToTheRecordLength) {
-    constexpr FieldSpec fields[] = {{1, 1, 3}, {1, 5, 2}};
-    constexpr FieldKind kinds[] = {FieldKind::Text, FieldKind::Text};
+    constexpr FieldRow fields[] = {
+        {1, "a", 0, {1, 1, 3}, 0, FieldKind::Text},
+        {2, "b", 0, {1, 5, 2}, 3, FieldKind::Text},
+    };
     FormDefinition definition = kTestForm;
-    definition.firstFieldNumber = 1;
     definition.fields = fields;
-    definition.kinds = kinds;
     const struct {
         std::string_view record;
         int recordLength;
@@ -37,31 +41,116 @@ TEST(RecordLayout, SplitPadsWithZeroBytesAndJoinFillsOrCutsToTheRecordLength) {
     }
 }
 
-TEST(RecordLayout, DefinitionsThatCannotRunAreRejected) {
-    FormDefinition startOffPage = kTestForm;
-    startOffPage.startField = 6;
-    constexpr PageRange withTotal[] = {{3, 10}};
-    FormDefinition pageWithFixed = kTestForm;
-    pageWithFixed.pages = withTotal;
-    pageWithFixed.startPage = 1;
-    constexpr PageRange pastLast[] = {{3, 11}};
-    FormDefinition pagePastLast = kTestForm;
-    pagePastLast.pages = pastLast;
-    EXPECT_FALSE(isRunnable(startOffPage));
-    EXPECT_FALSE(isRunnable(pageWithFixed));
-    EXPECT_FALSE(isRunnable(pagePastLast));
-    EXPECT_THROW(
-        {
-            MemoryBackend backend;
-            Console console(backend);
-            FormEngine(console, startOffPage, kCasePath);
-        },
-        std::logic_error);
+// Each case breaks one fact of the test form's definition; the check names what is wrong, and the
+// engine refuses to run it.
+TEST(FormDefinitionCheck, EachBrokenFactIsNamed) {
+    static constexpr auto withRow = [](int16_t field, FieldRow row) {
+        static std::vector<FieldRow> rows;
+        rows.assign(std::begin(kFields), std::end(kFields));
+        rows[static_cast<size_t>(field - kFields[0].field)] = row;
+        return std::span<const FieldRow>(rows);
+    };
+    static constexpr PageItem kShiftedLabel[] = {label(6, 5, "NAME......>"), value(3), value(4),
+                                                 value(5)};
+    static constexpr PageItem kMissingField[] = {value(3), value(4)};
+    static constexpr PageItem kOverStatusLine[] = {value(3), value(4), value(5),
+                                                   label(25, 70, "TOO FAR")};
+    static constexpr PageItem kBelowPageArea[] = {value(3), value(4), value(5),
+                                                  label(24, 1, "ROW 24")};
+    static constexpr HelpLine kLine[] = {{1, 12}};
+    static constexpr HelpRange kPartialHelp[] = {{3, 8, 1, kLine}};
+    static constexpr ItemHelpTable kHelpWithoutField9{"X.OVL", "T", 10, 31, false, {},
+                                                      kPartialHelp, false};
+    static constexpr FieldRow kHeaderOnPage[] = {{3, "name", 0, {0, 0, 8}, 0, FieldKind::Text}};
+    const struct {
+        const char* fault;
+        std::function<void(FormDefinition&)> breakIt;
+    } cases[] = {
+        {"the field numbers do not run one by one",
+         [](FormDefinition& d) {
+             d.fields = withRow(5, {6, "amountB", 0, {8, 17, 10}, 18, FieldKind::Numeric});
+         }},
+        {"a field's offset does not follow the widths before it",
+         [](FormDefinition& d) {
+             d.fields = withRow(5, {5, "amountB", 0, {8, 17, 10}, 19, FieldKind::Numeric});
+         }},
+        {"the field widths do not add up to the record length",
+         [](FormDefinition& d) { d.recordLength = 68; }},
+        {"a field does not fit on its row",
+         [](FormDefinition& d) {
+             d.fields = withRow(5, {5, "amountB", 0, {8, 72, 10}, 18, FieldKind::Numeric});
+         }},
+        {"only a field that is never current may stand on no row",
+         [](FormDefinition& d) {
+             d.fields = withRow(11, {11, "tag", 0, {0, 0, 4}, 63, FieldKind::Text});
+         }},
+        {"a page's fields include one never current",
+         [](FormDefinition& d) {
+             static constexpr FormPage pages[] = {{"P1", 3, 10, kPage1}};
+             d.pages = pages;
+         }},
+        {"a field does not start where the text before it ends",
+         [](FormDefinition& d) {
+             static constexpr FormPage pages[] = {
+                 {"P1", 3, 5, kShiftedLabel}, kPages[1], kPages[2]};
+             d.pages = pages;
+         }},
+        {"a page does not show each of its fields once",
+         [](FormDefinition& d) {
+             static constexpr FormPage pages[] = {
+                 {"P1", 3, 5, kMissingField}, kPages[1], kPages[2]};
+             d.pages = pages;
+             d.paintPage = nullptr;
+         }},
+        {"a page item lies outside the page area",
+         [](FormDefinition& d) {
+             static constexpr FormPage pages[] = {
+                 {"P1", 3, 5, kOverStatusLine}, kPages[1], kPages[2]};
+             d.pages = pages;
+         }},
+        {"a page item lies outside the page area",
+         [](FormDefinition& d) {
+             static constexpr FormPage pages[] = {
+                 {"P1", 3, 5, kBelowPageArea}, kPages[1], kPages[2]};
+             d.pages = pages;
+         }},
+        {"a page shows a field that stands on no row",
+         [](FormDefinition& d) {
+             static constexpr PageItem items[] = {value(kHeaderField)};
+             d.everyPage = items;
+         }},
+        {"an editable field is not on exactly one page",
+         [](FormDefinition& d) {
+             static constexpr FormPage pages[] = {kPages[0], kPages[1]};
+             d.pages = pages;
+         }},
+        {"an editable field has no help lines",
+         [](FormDefinition& d) { d.help = &kHelpWithoutField9; }},
+        {"the start field is not on the start page",
+         [](FormDefinition& d) { d.startField = 6; }},
+        {"the start page is not a page of the form", [](FormDefinition& d) { d.startPage = 4; }},
+        {"only a field that is never current may stand on no row",
+         [](FormDefinition& d) {
+             d.fields = kHeaderOnPage;
+             d.recordLength = 8;
+         }},
+    };
+    EXPECT_EQ(definitionFault(kTestForm), "");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        FormDefinition broken = kTestForm;
+        c.breakIt(broken);
+        EXPECT_EQ(definitionFault(broken), c.fault);
+        EXPECT_FALSE(isRunnable(broken));
+        FormRun form(broken);
+        EXPECT_THROW(form.run(), std::logic_error);
+    }
 }
 
 TEST_F(EngineTest, OpensWithFrameStartPageAndStartFieldAndCallsHooksInOrder) {
-    writeFile(dataFile(), record({{4, "       250"}, {10, "       250"}}) + "TAIL");
-    backend.pushCheck([](const Screen& s) {
+    FormRun form(kTestForm);
+    writeFile(form.dataFile(), record({{4, "       250"}, {10, "       250"}}) + "TAIL");
+    form.check([](const Screen& s) {
         EXPECT_EQ(rowText(s, 2).substr(40), std::string(24, ' ') + "ENGINE TEST FORM");
         EXPECT_EQ(rowForegrounds(s, 2).substr(40), std::string(40, 'A'));
         EXPECT_EQ(rowText(s, 3).substr(40), std::string(27, ' ') + "PAGE 01 OF 03");
@@ -70,164 +159,229 @@ TEST_F(EngineTest, OpensWithFrameStartPageAndStartFieldAndCallsHooksInOrder) {
         EXPECT_EQ(rowForegrounds(s, 7).substr(4, 12), std::string(12, 'B'));  // label in 11
         EXPECT_EQ(rowText(s, 24).substr(52, 17), "TOTAL:        250");
     });
-    keys({key(kEsc)});
-    run();
+    form.keys("{Esc}");
+    form.run();
     EXPECT_EQ(hookLog, (std::vector<std::string>{
-                           "afterLoad size=67 field4=[       250] colours=11,0",
+                           "afterLoad size=71 field4=[       250] colours=11,0",
                            "paintPage 1",
                            "afterOpen highlighted=0",
                            "afterEdit 4 old=250 before=[       250] now=[       250]",
                        }));
+    EXPECT_EQ(form.fileBytes(), record({{4, "       250"}, {10, "       250"}}) + "TAIL");
+}
+
+TEST_F(EngineTest, EngineDrawsThePagesFromTheirItemsUnlessTheFormPaintsThem) {
+    static constexpr PageItem kEveryPage[] = {
+        label(25, 20, "TOTAL ", colors::Highlight),
+        value(kTotalField, colors::Highlight),
+    };
+    FormDefinition definition = kTestForm;
+    definition.paintPage = nullptr;
+    definition.afterOpen = nullptr;
+    definition.everyPage = kEveryPage;
+    definition.pageAreaLastRow = 24;
+    static constexpr FieldRow kTotalOnRow25[] = {
+        kFields[0], kFields[1], kFields[2], kFields[3], kFields[4], kFields[5], kFields[6],
+        {10, "total", 0, {25, 26, 10}, 53, FieldKind::NeverCurrent}, kFields[8]};
+    definition.fields = kTotalOnRow25;
+    FormRun form(definition);
+    form.store({{7, "        12"}, {10, "       777"}});
+    form.console().setColors(5, 1);
+    for (int16_t row = 1; row <= 25; ++row) {
+        form.console().moveTo(row, 1);
+        form.console().write(std::string(80, '#'));
+    }
+    form.keys("{PageDown}");
+    form.check([](const Screen& s) {
+        EXPECT_EQ(rowText(s, 3).substr(40), std::string(27, ' ') + "PAGE 02 OF 03");
+        EXPECT_EQ(rowText(s, 7).substr(0, 30), "    AMOUNT C...>        12    ");
+        EXPECT_EQ(rowColours(s, 7).substr(0, 30), "ggggccccccccccccwwwwwwwwwwgggg");
+        for (int row : {4, 5, 9, 24}) {
+            EXPECT_EQ(rowText(s, row), std::string(80, ' ')) << "row " << row;
+            EXPECT_EQ(rowColours(s, row), std::string(80, 'g')) << "row " << row;
+        }
+        EXPECT_EQ(rowText(s, 25).substr(0, 35), std::string(19, '#') + "TOTAL        777");
+        EXPECT_EQ(rowColours(s, 25).substr(16, 22), "ssshhhhhhhhhhhhhhhhsss");
+    });
+    form.keys("{Esc}");
+    form.run();
+    EXPECT_EQ(form.console().foreground(), 15);
+}
+
+TEST_F(EngineTest, HeaderFieldAtRowZeroIsNeverDrawnAndKeepsItsBytes) {
+    FormRun form(kTestForm);
+    form.store({{kHeaderField, "NDTX"}});
+    FormState state{form.console(), kTestForm, splitRecord(kTestForm, form.fileBytes())};
+    const Screen before = form.console().screen();
+    form.console().setColors(0, 15);
+    state.showField(kHeaderField);
+    EXPECT_EQ(screenText(form.console().screen()), screenText(before));
+    EXPECT_EQ(form.console().screen().cursorRow, before.cursorRow);
+    form.keys("1\r{PageDown}x{Esc}");
+    form.run();
+    EXPECT_EQ(form.saved(kHeaderField), "NDTX");
+}
+
+TEST(FormStateHelpers, ValuesSumsAndComputedAmounts) {
+    testkit::TempPackage package;
+    MemoryBackend backend;
+    Console console(backend);
+    FormState state{console, kTestForm, splitRecord(kTestForm, "")};
+    state.text(4) = "       250";
+    state.text(5) = "       -50";
+    state.text(7) = "NONE      ";
+    constexpr int16_t kAmounts[] = {4, 5, 7, 9};
+    EXPECT_EQ(state.value(4), 250);
+    EXPECT_EQ(state.value(9), 0);  // zero bytes hold no number
+    EXPECT_EQ(state.sum(kAmounts), 200);
+    EXPECT_TRUE(isOneOf(kAmounts, 7));
+    EXPECT_FALSE(isOneOf(kAmounts, 6));
+    const struct {
+        double amount;
+        const char* text;
+    } cases[] = {
+        {140, "       140"},       {-300, "      -300"},        {9999999999, "9999999999"},
+        {-999999999, "-999999999"}, {-1000000000, "**********"}, {10000000000, "**********"},
+    };
+    for (const auto& c : cases) {
+        state.storeComputed(kTotalField, c.amount);
+        EXPECT_EQ(state.text(kTotalField), c.text) << c.amount;
+    }
 }
 
 TEST_F(EngineTest, EditedFieldIsShownInNormalColoursWhateverTheHookLeft) {
     FormDefinition definition = kTestForm;
-    definition.afterEdit = [](FormState& form, int16_t, double, std::string_view) {
-        form.console.setColors(12, 1);
+    definition.afterEdit = [](FormState& state, int16_t, double, std::string_view) {
+        state.console.setColors(12, 1);
     };
-    const FieldSpec& place = kFields[4 - kTestForm.firstFieldNumber];
-    backend.pushText("7\r");
-    backend.pushCheck([&place](const Screen& s) {
-        const auto cells = [&](const std::string& row) {
-            return row.substr(place.column - 1, place.width);
-        };
-        EXPECT_EQ(cells(rowText(s, place.row)), "         7");
-        EXPECT_EQ(cells(rowForegrounds(s, place.row)), std::string(place.width, 'F'));
-        EXPECT_EQ(cells(rowBackgrounds(s, place.row)), std::string(place.width, '0'));
+    FormRun form(definition);
+    form.keys("7\r");
+    form.check([](const Screen& s) {
+        EXPECT_EQ(fieldOnScreen(s, 4), "         7");
+        EXPECT_EQ(rowColours(s, 7).substr(16, 10), std::string(10, 'w'));
     });
-    keys({key(kEsc)});
-    run(definition);
+    form.keys("{Esc}");
+    form.run();
 }
 
 TEST_F(EngineTest, FrameBlanksThePageAreaOnlyWhenTheFormAsksForIt) {
     for (bool blanks : {true, false}) {
         SCOPED_TRACE(blanks ? "blanking frame" : "plain frame");
-        MemoryBackend backend;
-        Console console(backend);
+        FormDefinition definition = kTestForm;
+        definition.frameBlanksPageArea = blanks;
+        definition.paintPage = [](FormState&, int16_t) {};
+        definition.afterOpen = nullptr;
+        FormRun form(definition);
+        Console& console = form.console();
         console.setColors(7, 0);
         console.clearScreen();
         for (int16_t row = 1; row <= 25; ++row) {
             console.moveTo(row, 1);
             console.write(std::string(80, 'X'));
         }
-        FormDefinition definition = kTestForm;
-        definition.frameBlanksPageArea = blanks;
-        definition.paintPage = nullptr;
-        definition.afterOpen = nullptr;
-        backend.pushCheck([blanks](const Screen& s) {
+        form.check([blanks](const Screen& s) {
             EXPECT_EQ(rowText(s, 1), std::string(80, 'X'));
             EXPECT_EQ(rowText(s, 25), std::string(80, 'X'));
             EXPECT_EQ(rowText(s, 20), std::string(80, blanks ? ' ' : 'X'));
             EXPECT_EQ(rowForegrounds(s, 20), std::string(80, blanks ? 'A' : '7'));
         });
-        backend.pushKey(key(kEsc));
-        FormEngine(console, definition, kCasePath);
+        form.keys("{Esc}");
+        form.run();
     }
 }
 
 TEST_F(EngineTest, FieldsWrapWithinThePageAndPagesWrapAroundTheForm) {
     using P = PageEntryField;
-    const KeyInput enter = key(kEnter), up = scan(kUp), down = scan(kDown);
-    const KeyInput pageUp = scan(kPageUp), pageDown = scan(kPageDown);
     const struct {
         const char* name;
         P onPageUp, onPageDown;
-        std::vector<KeyInput> keys;
+        const char* keys;
         int page, field;
     } cases[] = {
-        {"start", P::Last, P::First, {}, 1, 4},
-        {"Enter on the last field", P::First, P::First, {enter, enter}, 1, 3},
-        {"Down on the last field", P::First, P::First, {down, down}, 1, 3},
-        {"Up on the first field", P::First, P::First, {up, up}, 1, 5},
-        {"Page Down, first field", P::Last, P::First, {pageDown}, 2, 6},
-        {"Page Down, last field", P::First, P::Last, {pageDown}, 2, 8},
-        {"Page Down past the last page", P::Last, P::First, {pageDown, pageDown, pageDown}, 1, 3},
-        {"... to its last field", P::First, P::Last, {pageDown, pageDown, pageDown}, 1, 5},
-        {"Page Up before page 1, then to page 2", P::Last, P::First, {pageUp, pageUp}, 2, 8},
-        {"... to its first field", P::First, P::Last, {pageUp, pageUp}, 2, 6},
-        {"Enter and Up on a one-field page", P::Last, P::First, {pageUp, enter, up}, 3, 9},
-        {"fields wrap on page 2 too", P::Last, P::First, {pageDown, up}, 2, 8},
+        {"start", P::Last, P::First, "", 1, 4},
+        {"Enter on the last field", P::First, P::First, "\r\r", 1, 3},
+        {"Down on the last field", P::First, P::First, "{Down}{Down}", 1, 3},
+        {"Up on the first field", P::First, P::First, "{Up}{Up}", 1, 5},
+        {"Page Down, first field", P::Last, P::First, "{PageDown}", 2, 6},
+        {"Page Down, last field", P::First, P::Last, "{PageDown}", 2, 8},
+        {"Page Down past the last page", P::Last, P::First, "{PageDown}{PageDown}{PageDown}", 1,
+         3},
+        {"... to its last field", P::First, P::Last, "{PageDown}{PageDown}{PageDown}", 1, 5},
+        {"Page Up before page 1, then to page 2", P::Last, P::First, "{PageUp}{PageUp}", 2, 8},
+        {"... to its first field", P::First, P::Last, "{PageUp}{PageUp}", 2, 6},
+        {"Enter and Up on a one-field page", P::Last, P::First, "{PageUp}\r{Up}", 3, 9},
+        {"fields wrap on page 2 too", P::Last, P::First, "{PageDown}{Up}", 2, 8},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        MemoryBackend backend;
-        Console console(backend);
         FormDefinition definition = kTestForm;
         definition.onPageUp = c.onPageUp;
         definition.onPageDown = c.onPageDown;
-        for (const KeyInput& k : c.keys) backend.pushKey(k);
-        backend.pushCheck([&c](const Screen& s) {
+        FormRun form(definition);
+        form.keys(c.keys);
+        form.check([&c](const Screen& s) {
             EXPECT_EQ(shownPage(s), c.page);
             EXPECT_EQ(highlightedField(s), c.field);
         });
-        backend.pushKey(key(kEsc));
-        FormEngine(console, definition, kCasePath);
+        form.keys("{Esc}");
+        form.run();
     }
 }
 
 TEST_F(EngineTest, CodesTheEngineIgnoresKeepTheFieldAndTheNextDigitReplacesTheValue) {
-    const struct {
-        const char* name;
-        KeyInput key;
-    } cases[] = {
-        {"Tab", key(kTab)},       {"Ctrl+P", key(16)},      {"Ctrl+D", key(4)},
-        {"F2", scan(kF2)},        {"F3", scan(61)},         {"F4", scan(62)},
-        {"F5", scan(63)},         {"F6", scan(64)},         {"F7", scan(65)},
-        {"F8", scan(66)},         {"F9", scan(67)},         {"F10", scan(68)},
-        {"Ctrl+PgUp", scan(132)}, {"Ctrl+PgDn", scan(118)}, {"Ctrl+F7", scan(100)},
-        {"Alt+F7", scan(110)},
+    const char* const cases[] = {
+        "{Tab}", "{CtrlP}", "{CtrlD}", "{F2}", "{F3}", "{F4}", "{F5}", "{F6}",
+        "{F7}",  "{F8}",    "{F9}",    "{F10}", "{CtrlPageUp}", "{CtrlPageDown}", "{CtrlF7}",
+        "{AltF7}",
     };
     FormDefinition definition = kTestForm;
     definition.dialect = kWageplanDialect;  // every one of these keys ends its editors
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        writeFile(dataFile(), record({{4, "       250"}}));
-        MemoryBackend backend;
-        Console console(backend);
-        backend.pushText("1");
-        backend.pushKey(c.key);
-        backend.pushCheck([](const Screen& s) {
+    for (const char* key : cases) {
+        SCOPED_TRACE(key);
+        FormRun form(definition);
+        form.store({{4, "       250"}});
+        form.keys(std::string("1") + key);
+        form.check([](const Screen& s) {
             EXPECT_EQ(shownPage(s), 1);
             EXPECT_EQ(highlightedField(s), 4);
             EXPECT_EQ(fieldOnScreen(s, 4), "         1");
         });
-        backend.pushText("7");
-        backend.pushKey(key(kEsc));
-        FormEngine(console, definition, kCasePath);
-        EXPECT_EQ(readFile(dataFile()).substr(8, 10), "         7");
+        form.keys("7{Esc}");
+        form.run();
+        EXPECT_EQ(form.saved(4), "         7");
     }
 }
 
 TEST_F(EngineTest, HelpRoundTripRepaintsThePageAndKeepsTheFieldAndItsEdit) {
-    writeFile(dir_ / "ENGTEST.OVL", std::string("FORM HEADING").append(68, ' ') +
-                                         std::string("FIELD FOUR HELP").append(65, ' ') +
-                                         std::string("PAGE ONE HELP").append(67, ' '));
-    writeFile(dir_ / "HELPGENL.OVL", "");
-    writeFile(dataFile(), record({{3, "NAME    "}, {10, "         0"}}));
-    backend.pushText("55");
-    keys({scan(kF1)});
-    backend.pushCheck([](const Screen& s) {
+    FormRun form(kTestForm);
+    writeFile(form.dir() / "ENGTEST.OVL", std::string("FORM HEADING").append(68, ' ') +
+                                              std::string("FIELD FOUR HELP").append(65, ' ') +
+                                              std::string("PAGE ONE HELP").append(67, ' '));
+    writeFile(form.dir() / "HELPGENL.OVL", "");
+    form.store({{3, "NAME    "}, {10, "         0"}});
+    form.keys("55{F1}");
+    form.check([](const Screen& s) {
         EXPECT_EQ(rowText(s, 21).substr(24, 32), "  DISPLAY GENERAL  INFORMATION  ");
         EXPECT_EQ(highlightedField(s), 0);
     });
-    keys({scan(kDown), key(kEnter)});  // the page and item help names the page and the field
-    backend.pushCheck([](const Screen& s) {
+    form.keys("{Down}\r");  // the page and item help names the page and the field
+    form.check([](const Screen& s) {
         EXPECT_TRUE(rowText(s, 7).starts_with("PAGE ONE HELP"));
         EXPECT_TRUE(rowText(s, 12).starts_with("FIELD FOUR HELP"));
     });
-    keys({key(kEsc)});
-    backend.pushCheck([](const Screen& s) {
+    form.keys("{Esc}");
+    form.check([](const Screen& s) {
         EXPECT_EQ(shownPage(s), 1);
         EXPECT_EQ(rowText(s, 21), std::string(80, ' '));
-        EXPECT_EQ(rowText(s, 6).substr(4, 24), "NAME.......>   NAME     ");
+        EXPECT_EQ(rowText(s, 6).substr(4, 24), "NAME.......>NAME        ");
         EXPECT_EQ(highlightedField(s), 4);
         EXPECT_EQ(fieldOnScreen(s, 4), "        55");
         EXPECT_EQ(rowText(s, 24).substr(52, 17), "TOTAL:         55");
     });
-    keys({key(kEsc)});
-    run();
+    form.keys("{Esc}");
+    form.run();
     EXPECT_EQ(hookLog, (std::vector<std::string>{
-                           "afterLoad size=63 field4=[__________] colours=11,0",
+                           "afterLoad size=67 field4=[__________] colours=11,0",
                            "paintPage 1",
                            "afterOpen highlighted=0",
                            "afterEdit 4 old=0 before=[__________] now=[        55]",
@@ -235,18 +389,16 @@ TEST_F(EngineTest, HelpRoundTripRepaintsThePageAndKeepsTheFieldAndItsEdit) {
                            "afterHelp",
                            "afterEdit 4 old=55 before=[        55] now=[        55]",
                        }));
-    EXPECT_EQ(readFile(dataFile()).substr(8, 10), "        55");
+    EXPECT_EQ(form.saved(4), "        55");
 }
 
 TEST_F(EngineTest, AfterEditGetsTheOldValueAndTheTextBeforeTheEdit) {
-    writeFile(dataFile(), record({{3, "ABC     "}, {4, "       250"}, {10, "       250"}}));
-    backend.pushText("300");
-    keys({scan(kUp)});
-    backend.pushText("Z");
-    keys({key(kEnter), scan(kPageDown), key(kEsc)});
-    run();
+    FormRun form(kTestForm);
+    form.store({{3, "ABC     "}, {4, "       250"}, {10, "       250"}});
+    form.keys("300{Up}Z\r{PageDown}{Esc}");
+    form.run();
     EXPECT_EQ(hookLog, (std::vector<std::string>{
-                           "afterLoad size=63 field4=[       250] colours=11,0",
+                           "afterLoad size=67 field4=[       250] colours=11,0",
                            "paintPage 1",
                            "afterOpen highlighted=0",
                            "afterEdit 4 old=250 before=[       250] now=[       300]",
@@ -255,8 +407,7 @@ TEST_F(EngineTest, AfterEditGetsTheOldValueAndTheTextBeforeTheEdit) {
                            "paintPage 2",
                            "afterEdit 6 old=0 before=[____] now=[____]",
                        }));
-    EXPECT_EQ(readFile(dataFile()),
-              record({{3, "ZBC     "}, {4, "       300"}, {10, "       300"}}));
+    EXPECT_EQ(form.fileBytes(), record({{3, "ZBC     "}, {4, "       300"}, {10, "       300"}}));
 }
 
 TEST_F(EngineTest, OldValueFollowsReformattingAndRounding) {
@@ -283,34 +434,33 @@ TEST_F(EngineTest, OldValueFollowsReformattingAndRounding) {
         SCOPED_TRACE("[" + visible(c.stored) + "] reformat=" + std::to_string(c.reformat) +
                      " round=" + std::to_string(c.round));
         hookLog.clear();
-        writeFile(dataFile(), record({{4, c.stored}}));
         FormDefinition definition = kTestForm;
         definition.reformatNumeric = c.reformat;
         definition.roundOldValue = c.round;
-        MemoryBackend backend;
-        Console console(backend);
-        backend.pushCheck([&c](const Screen& s) {  // shown as stored until edited
+        FormRun form(definition);
+        form.store({{4, c.stored}});
+        form.check([&c](const Screen& s) {  // shown as stored until edited
             std::string shown = c.stored;
             for (char& ch : shown) ch = ch == '\0' ? ' ' : ch;
             EXPECT_EQ(fieldOnScreen(s, 4), shown);
         });
-        backend.pushKey(key(kEsc));
-        FormEngine(console, definition, kCasePath);
+        form.keys("{Esc}");
+        form.run();
         ASSERT_EQ(hookLog.size(), 4u);
         EXPECT_TRUE(hookLog[3].starts_with("afterEdit 4 old=" + std::string(c.old) + " "))
             << hookLog[3];
-        EXPECT_EQ(readFile(dataFile()).substr(8, 10), c.saved);
+        EXPECT_EQ(form.saved(4), c.saved);
     }
 }
 
 TEST_F(EngineTest, TenDigitAmountMovesItsTotalByItsTrueChange) {
     FormDefinition definition = kTestForm;
     definition.roundOldValue = true;
-    writeFile(dataFile(), record({{4, "9999999999"}, {10, "9999999999"}}));
-    backend.pushText("1");
-    keys({key(kEsc)});
-    run(definition);
-    EXPECT_EQ(readFile(dataFile()), record({{4, "         1"}, {10, "         1"}}));
+    FormRun form(definition);
+    form.store({{4, "9999999999"}, {10, "9999999999"}});
+    form.keys("1{Esc}");
+    form.run();
+    EXPECT_EQ(form.fileBytes(), record({{4, "         1"}, {10, "         1"}}));
 }
 
 TEST_F(EngineTest, CursorIsHiddenBeforeSavingOnlyWhenTheFormAsksForIt) {
@@ -318,11 +468,10 @@ TEST_F(EngineTest, CursorIsHiddenBeforeSavingOnlyWhenTheFormAsksForIt) {
         SCOPED_TRACE(hide ? "hidden" : "left visible");
         FormDefinition definition = kTestForm;
         definition.hideCursorBeforeSave = hide;
-        MemoryBackend backend;
-        Console console(backend);
-        backend.pushKey(key(kEsc));
-        FormEngine(console, definition, kCasePath);
-        EXPECT_EQ(backend.presented().cursorVisible, !hide);
+        FormRun form(definition);
+        form.keys("{Esc}");
+        form.run();
+        EXPECT_EQ(form.backend().presented().cursorVisible, !hide);
     }
 }
 

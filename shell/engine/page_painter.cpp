@@ -2,16 +2,9 @@
 
 namespace shell {
 
-void FormState::showField(int16_t field) {
-    const FieldSpec& place = fieldSpec(field);
-    if (place.row == 0) return;  // a header field that no page shows
-    console.moveTo(place.row, place.column);
-    console.write(text(field));
-}
-
 void paintItems(FormState& form, std::span<const PageItem> items) {
     for (const PageItem& item : items) {
-        form.console.setColors(item.foreground, item.background);
+        form.console.setColors(item.colors);
         if (item.field != 0) {
             form.showField(item.field);
         } else {
@@ -19,6 +12,17 @@ void paintItems(FormState& form, std::span<const PageItem> items) {
             form.console.write(item.text);
         }
     }
+}
+
+void paintFormPage(FormState& form, int16_t page) {
+    const FormDefinition& definition = form.definition;
+    if (page < 1 || page > static_cast<int16_t>(definition.pages.size())) return;
+    const FormPage& shown = definition.pages[static_cast<size_t>(page - 1)];
+    writePageLabel(form.console, shown.label);
+    blankRows(form.console, 4, definition.pageAreaLastRow);  // still in 10 on 0
+    paintItems(form, shown.items);
+    paintItems(form, definition.everyPage);
+    form.console.setColors(colors::Normal);
 }
 
 void writeHeaderLine(Console& console, int16_t row, int16_t column, std::string_view text) {

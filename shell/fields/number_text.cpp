@@ -91,4 +91,8 @@ std::string computedAmountText(double value, int width) {
     return rightAligned(value, width);
 }
 
+bool isOverflowMark(std::string_view text) {
+    return !text.empty() && text.find_first_not_of('*') == std::string_view::npos;
+}
+
 }  // namespace shell

@@ -28,4 +28,8 @@ std::string amountText(double value);
 // dropping digits would show a wrong figure.
 std::string computedAmountText(double value, int width = 10);
 
+// True for the asterisks computedAmountText gives an amount that does not fit: the text has lost
+// the figure, so a total kept by difference must be recomputed from its sources.
+bool isOverflowMark(std::string_view text);
+
 }  // namespace shell

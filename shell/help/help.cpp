@@ -113,13 +113,6 @@ void writeRecord(Console& console, HelpFile& file, HelpLine line) {
     writeAt(console, line.row, 1, file.record(line.record));
 }
 
-// The first entry for `number`; none when the table does not list it (that part stays blank).
-std::span<const HelpLine> linesFor(std::span<const HelpEntry> entries, int16_t number) {
-    auto entry = std::ranges::find(entries, number, &HelpEntry::number);
-    if (entry == entries.end()) return {};
-    return entry->lines;
-}
-
 void writeChoice(Console& console, int selection, ColorPair pair) {
     const Choice& choice = kChoices[selection - 1];
     console.setColors(pair);
@@ -195,8 +188,8 @@ void ItemHelpPage(Console& console, const ItemHelpTable& table, int16_t page, in
         writeRecord(console, file, {1, kHeadingRow});
         console.setColors(colors::HelpText);
     }
-    for (HelpLine line : linesFor(table.pageEntries, page)) writeRecord(console, file, line);
-    for (HelpLine line : linesFor(table.fieldEntries, field)) writeRecord(console, file, line);
+    for (HelpLine line : helpLinesFor(table.pageEntries, page)) writeRecord(console, file, line);
+    for (HelpLine line : helpLinesFor(table.fieldEntries, field)) writeRecord(console, file, line);
     file.close();
 
     console.setColors(colors::Normal);

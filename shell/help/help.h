@@ -15,9 +15,11 @@ struct HelpLine {
     int16_t row;
 };
 
-// The help lines of one page or one field number.
-struct HelpEntry {
-    int16_t number;
+// The help lines of the page or field numbers first, first + step, ... up to last.
+struct HelpRange {
+    int16_t first;
+    int16_t last;
+    int16_t step;
     std::span<const HelpLine> lines;
 };
 
@@ -27,11 +29,22 @@ struct ItemHelpTable {
     int16_t titleRow;
     int16_t titleColumn;
     bool headingShown;  // record 1 at row 5, in 12 on 0
-    std::span<const HelpEntry> pageEntries;
-    std::span<const HelpEntry> fieldEntries;
+    std::span<const HelpRange> pageEntries;
+    std::span<const HelpRange> fieldEntries;
     // The menu's prompt in light cyan (11 on 0); otherwise in the colours in force (15 on 0).
     bool cyanPrompt;
 };
+
+// The lines of the first range that holds `number`; none when no range does (that part of the
+// page stays blank).
+constexpr std::span<const HelpLine> helpLinesFor(std::span<const HelpRange> ranges,
+                                                 int16_t number) {
+    for (const HelpRange& range : ranges) {
+        if (number < range.first || number > range.last || range.step < 1) continue;
+        if ((number - range.first) % range.step == 0) return range.lines;
+    }
+    return {};
+}
 
 void HelpMenu(Console& console, const ItemHelpTable& table, int16_t page, int16_t field);
 void GeneralHelpPage(Console& console);

@@ -118,9 +118,9 @@ constexpr HelpLine kBizPage2[] = {
     {4, 7},
     {5, 8}
 };
-constexpr HelpEntry kBizPages[] = {
-    {1, kBizPage1},
-    {2, kBizPage2}
+constexpr HelpRange kBizPages[] = {
+    {1, 1, 1, kBizPage1},
+    {2, 2, 1, kBizPage2}
 };
 constexpr HelpLine kBizField1[] = {
     {6, 12}
@@ -132,10 +132,10 @@ constexpr HelpLine kBizField23[] = {
     { 9, 12},
     {10, 13}
 };
-constexpr HelpEntry kBizFields[] = {
-    { 1,  kBizField1},
-    { 2,  kBizField2},
-    {23, kBizField23}
+constexpr HelpRange kBizFields[] = {
+    {1, 1, 1, kBizField1},
+    {2, 2, 1, kBizField2},
+    {23, 23, 1, kBizField23}
 };
 constexpr ItemHelpTable kBizTable{
     "HELPSEC4.OVL", "CURRENT ENTRY FIELD", 10, 31, true, kBizPages, kBizFields, true};
@@ -150,12 +150,34 @@ constexpr HelpLine kWageField41[] = {
     {8, 16},
     {9, 17}
 };
-constexpr HelpEntry kWageFields[] = {
-    { 3,  kWageField3},
-    {41, kWageField41}
+constexpr HelpRange kWageFields[] = {
+    {3, 3, 1, kWageField3},
+    {41, 41, 1, kWageField41}
 };
 constexpr ItemHelpTable kWageTable{
     "HLPSEC35.OVL", "CHAPTER 13 INCOME AND EXPENSES", 5, 26, false, {}, kWageFields, false};
+
+// Ranges overlap on purpose: the first range that holds a number wins.
+TEST(HelpRanges, ARangeHoldsItsFirstNumberAndEveryStepUpToItsLast) {
+    static constexpr HelpLine kDescriptions[] = {{9, 12}};
+    static constexpr HelpLine kAmounts[] = {{11, 12}};
+    static constexpr HelpLine kRest[] = {{8, 12}};
+    static constexpr HelpRange kRanges[] = {
+        {23, 31, 2, kDescriptions},
+        {24, 32, 2, kAmounts},
+        {3, 40, 1, kRest},
+    };
+    const struct {
+        int16_t number;
+        int16_t record;  // 0: no lines
+    } cases[] = {
+        {23, 9}, {29, 9}, {31, 9}, {24, 11}, {32, 11}, {33, 8}, {3, 8}, {40, 8}, {2, 0}, {41, 0},
+    };
+    for (const auto& c : cases) {
+        const std::span<const HelpLine> lines = helpLinesFor(kRanges, c.number);
+        EXPECT_EQ(lines.empty() ? 0 : lines.front().record, c.record) << "number " << c.number;
+    }
+}
 
 // Rows 4 to 19 of the business-like item page for page 2, field 23, all records present.
 std::vector<Row> bizPage2Field23() {

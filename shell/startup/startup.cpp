@@ -5,6 +5,7 @@
 
 #include "curses_backend.h"
 #include "fatal_error.h"
+#include "form_engine.h"
 #include "process.h"
 #include "record_file.h"
 
@@ -62,7 +63,7 @@ std::string buildCasePath(const SetupRecord& setup) {
     return casePath;
 }
 
-void runForm(Console& console, FormController controller) {
+void runForm(Console& console, const FormController& controller) {
     console.setColors(15, 0);
     console.clearScreen();
     console.setColors(0, 15);
@@ -90,7 +91,7 @@ int endStopped(CursesBackend& backend, const char* programName, int signal) {
     return 1;
 }
 
-int runProgram(const char* programName, FormController controller) {
+int runProgram(const char* programName, const FormController& controller) {
     openMissingStandardDescriptors();
     rememberStartingSignals();
     const auto report = [programName](const FatalError& error) {
@@ -133,6 +134,12 @@ int runProgram(const char* programName, FormController controller) {
         reportUnexpected(programName, error.what());
         return 1;
     }
+}
+
+int runProgram(const char* programName, const FormDefinition& definition) {
+    return runProgram(programName, [&definition](Console& console, const std::string& casePath) {
+        FormEngine(console, definition, casePath);
+    });
 }
 
 }  // namespace shell

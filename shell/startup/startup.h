@@ -1,10 +1,12 @@
 // Start-up and hand-back: the short sequence every program runs around its form.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "console.h"
+#include "form_definition.h"
 
 namespace shell {
 
@@ -19,15 +21,19 @@ struct SetupRecord {
 SetupRecord parseSetupRecord(std::string_view record);  // record 1 of "SETUP.DAT", 91 bytes
 std::string buildCasePath(const SetupRecord& setup);
 
-using FormController = void (*)(Console& console, const std::string& casePath);
+// What start-up runs between reading the case and handing back: a form on `casePath`.
+using FormController = std::function<void(Console& console, const std::string& casePath)>;
 
 // Start-up (status line, "SETUP.DAT", casePath), the controller, and "TRANSIT.DAT": everything
 // but the terminal and starting "CASEDESK.EXE". Throws FatalError.
-void runForm(Console& console, FormController controller);
+void runForm(Console& console, const FormController& controller);
 
 // The whole program on the real terminal; returns the exit status when it cannot go on (the
 // terminal is restored and the message printed), else does not return.
-int runProgram(const char* programName, FormController controller);
+int runProgram(const char* programName, const FormController& controller);
+
+// A form program: `definition` run by the form engine. A form's main is this one call.
+int runProgram(const char* programName, const FormDefinition& definition);
 
 // Ends a program that a signal or a lost terminal (`signal` 0) stopped: the terminal restored,
 // nothing saved; a signal is raised again with its default action so that the parent sees it.

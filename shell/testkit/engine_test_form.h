@@ -1,5 +1,6 @@
 // A small form of the engine tests' own: three pages of text and numeric fields, a total kept by
-// difference in a Fixed field, a help table, and hooks that log every call.
+// difference in a field never current, a header field, a help table, and hooks that log every
+// call.
 #pragma once
 
 #include <cmath>
@@ -9,65 +10,52 @@
 #include <vector>
 
 #include "form_engine.h"
-#include "number_text.h"
-#include "page_painter.h"
 
 namespace shell::engine_test {
 
 // Field numbers start at 3, as in the largest form, so that indexing by number is exercised.
-constexpr FieldSpec kFields[] = {
-    { 6, 20,  8}, // 3 text
-    { 7, 20, 10}, // 4 numeric
-    { 8, 20, 10}, // 5 numeric
-    { 6, 20,  4}, // 6 text
-    { 7, 20, 10}, // 7 numeric
-    { 8, 20,  1}, // 8 text
-    { 6, 20, 10}, // 9 numeric, alone on page 3
-    {24, 60, 10}, // 10 total of the numeric fields
+// Field 11 is a header field at row 0 that no page shows.
+// clang-format off
+constexpr FieldRow kFields[] = {
+    { 3, "name",    0, { 6, 17,  8},  0, FieldKind::Text},
+    { 4, "amountA", 0, { 7, 17, 10},  8, FieldKind::Numeric},
+    { 5, "amountB", 0, { 8, 17, 10}, 18, FieldKind::Numeric},
+    { 6, "code",    0, { 6, 17,  4}, 28, FieldKind::Text},
+    { 7, "amountC", 0, { 7, 17, 10}, 32, FieldKind::Numeric},
+    { 8, "flag",    0, { 8, 17,  1}, 42, FieldKind::Text},
+    { 9, "amountD", 0, { 6, 17, 10}, 43, FieldKind::Numeric},  // alone on page 3
+    {10, "total",   0, {24, 60, 10}, 53, FieldKind::NeverCurrent},  // of the numeric fields
+    {11, "tag",     0, { 0,  0,  4}, 63, FieldKind::NeverCurrent},
 };
-constexpr FieldKind kKinds[] = {
-    FieldKind::Text, FieldKind::Numeric, FieldKind::Numeric, FieldKind::Text,
-    FieldKind::Numeric, FieldKind::Text, FieldKind::Numeric, FieldKind::Fixed,
-};
-constexpr PageRange kPages[] = {{3, 5}, {6, 8}, {9, 9}};
 constexpr int16_t kTotalField = 10;
-constexpr int kRecordLength = 63;
-static_assert(fieldWidthSum(kFields) == kRecordLength);
-
-constexpr std::string_view kBlanks40 = "                                        ";
+constexpr int16_t kHeaderField = 11;
+constexpr int kRecordLength = 67;
 
 constexpr PageItem kPage1[] = {
-    {3, 41, 10, 0,       kBlanks40},
-    {3, 68, 10, 0, "PAGE 01 OF 03"},
-    {6,  5, 11, 0,   "NAME.......>"},
-    {0,  0, 15, 0,              "", 3},
-    {7,  5, 11, 0,   "AMOUNT A...>"},
-    {0,  0, 15, 0,              "", 4},
-    {8,  5, 11, 0,   "AMOUNT B...>"},
-    {0,  0, 15, 0,              "", 5},
+    label(6, 5, "NAME.......>"),   value(3),
+    label(7, 5, "AMOUNT A...>"),   value(4),
+    label(8, 5, "AMOUNT B...>"),   value(5),
 };
 constexpr PageItem kPage2[] = {
-    {3, 41, 10, 0,       kBlanks40},
-    {3, 68, 10, 0, "PAGE 02 OF 03"},
-    {6,  5, 11, 0,   "CODE.......>"},
-    {0,  0, 15, 0,              "", 6},
-    {7,  5, 11, 0,   "AMOUNT C...>"},
-    {0,  0, 15, 0,              "", 7},
-    {8,  5, 11, 0,   "FLAG (Y/N).>"},
-    {0,  0, 15, 0,              "", 8},
+    label(6, 5, "CODE.......>"),   value(6),
+    label(7, 5, "AMOUNT C...>"),   value(7),
+    label(8, 5, "FLAG (Y/N).>"),   value(8),
 };
 constexpr PageItem kPage3[] = {
-    {3, 41, 10, 0,       kBlanks40},
-    {3, 68, 10, 0, "PAGE 03 OF 03"},
-    {6,  5, 11, 0,   "AMOUNT D...>"},
-    {0,  0, 15, 0,              "", 9},
+    label(6, 5, "AMOUNT D...>"),   value(9),
 };
-constexpr std::span<const PageItem> kPageItems[] = {kPage1, kPage2, kPage3};
+constexpr FormPage kPages[] = {
+    {"PAGE 01 OF 03", 3, 5, kPage1},
+    {"PAGE 02 OF 03", 6, 8, kPage2},
+    {"PAGE 03 OF 03", 9, 9, kPage3},
+};
 
 constexpr HelpLine kPage1Help[] = {{3, 7}};
 constexpr HelpLine kField4Help[] = {{2, 12}};
-constexpr HelpEntry kPageHelp[] = {{1, kPage1Help}};
-constexpr HelpEntry kFieldHelp[] = {{4, kField4Help}};
+constexpr HelpLine kOtherFieldHelp[] = {{4, 12}};
+constexpr HelpRange kPageHelp[] = {{1, 1, 1, kPage1Help}};
+constexpr HelpRange kFieldHelp[] = {{4, 4, 1, kField4Help}, {3, 9, 1, kOtherFieldHelp}};
+// clang-format on
 constexpr ItemHelpTable kHelp{"ENGTEST.OVL", "CURRENT ENTRY FIELD", 10,   31,
                               true,          kPageHelp,             kFieldHelp, true};
 
@@ -103,10 +91,7 @@ inline void showTotalLine(FormState& form) {
 
 inline void paintTestPage(FormState& form, int16_t page) {
     hookLog.push_back("paintPage " + std::to_string(page));
-    form.console.setColors(15, 0);
-    blankRows(form.console, 4, 23);  // row 24 belongs to the total line
-    paintItems(form, kPageItems[page - 1]);
-    form.console.setColors(15, 0);
+    paintFormPage(form, page);
 }
 
 inline void logLoad(FormState& form) {
@@ -129,11 +114,9 @@ inline void logEdit(FormState& form, int16_t field, double oldValue, std::string
     line << "afterEdit " << field << " old=" << oldValue << " before=[" << visible(textBefore)
          << "] now=[" << visible(form.text(field)) << "]";
     hookLog.push_back(line.str());
-    if (form.definition.kinds[field - form.definition.firstFieldNumber] != FieldKind::Numeric)
-        return;
-    const double total =
-        std::floor(numberValue(form.text(kTotalField)) - oldValue + numberValue(form.text(field)));
-    form.text(kTotalField) = amountText(total);
+    if (form.kind(field) != FieldKind::Numeric) return;
+    form.storeComputed(kTotalField,
+                       std::floor(form.value(kTotalField) - oldValue + form.value(field)));
     showTotalLine(form);
 }
 
@@ -145,14 +128,13 @@ inline void logHelp(FormState& form) {
 constexpr FormDefinition kTestForm{
     .title = "ENGINE TEST FORM",
     .titleColumn = 65,
-    .firstPageLabel = "PAGE 01 OF 03",
     .frameBlanksPageArea = false,
-    .firstFieldNumber = 3,
     .fields = kFields,
-    .kinds = kKinds,
     .extension = ".TST",
     .recordLength = kRecordLength,
     .pages = kPages,
+    .everyPage = {},
+    .pageAreaLastRow = 23,  // row 24 belongs to the total line
     .onPageUp = PageEntryField::Last,
     .onPageDown = PageEntryField::First,
     .startPage = 1,

@@ -2,8 +2,8 @@
 # The form engine through a real terminal, on the engine tests' own form (ENGTEST), under two
 # TERMs. On a new case: an amount and a text typed (the text once in insert mode), moves by Enter,
 # Up, Page Down and Page Up with the running total following, the help menu's two pages and the
-# form repainted after it, then Esc: the 63-byte record holds the fields in order with zero bytes
-# where nothing was typed, "TRANSIT.DAT" holds "Y" and "CASEDESK.EXE" was started.
+# form repainted after it, then Esc: the 67-byte record holds the fields in order with zero bytes
+# where nothing was typed (the header field at its end included), "TRANSIT.DAT" holds "Y" and "CASEDESK.EXE" was started.
 source "$(dirname "$0")/lib.sh"
 
 package=$E2E_TMP/package
@@ -78,9 +78,9 @@ screen_cells() {
 expect_row() { expect_eq "$E2E_TERM: $1 (row $2)" "$(row_text "$2")" "$(printf '%-80s' "$3")"; }
 
 page1_rows() {
-    expect_row "$1, name" 6 "    NAME.......>   SMITH"
-    expect_row "$1, amount A" 7 "    AMOUNT A...>          250"
-    expect_row "$1, amount B" 8 "    AMOUNT B...>           75"
+    expect_row "$1, name" 6 "    NAME.......>SMITH"
+    expect_row "$1, amount A" 7 "    AMOUNT A...>       250"
+    expect_row "$1, amount B" 8 "    AMOUNT B...>        75"
 }
 
 run_form() {
@@ -90,27 +90,27 @@ run_form() {
     # The start field is field 4, the page's second: highlighted, with the numeric cursor on its
     # last cell; the data file exists, empty, and stays so until Esc.
     wait_for_text "F1=Help" 25
-    wait_for_cursor "7 29" "start field 4"
+    wait_for_cursor "7 26" "start field 4"
     expect_row "title" 2 "$(printf '%64s%s' '' 'ENGINE TEST FORM')"
     expect_row "page label" 3 "$(printf '%67s%s' '' 'PAGE 01 OF 03')"
     expect_colours "label AMOUNT A" 7 5 16 B 0
-    expect_colours "highlighted start field" 7 20 29 0 7
+    expect_colours "highlighted start field" 7 17 26 0 7
     expect_eq "$E2E_TERM: data file size once open" "$(stat -c %s "$data" 2>&1)" 0
 
     # 250 into field 4 and Enter: the total follows and field 5 is current.
     send_text 250
     send Enter
     wait_for_text "TOTAL:        250" 24
-    wait_for_cursor "8 29" "field 5 after Enter"
-    expect_colours "field 4 once left" 7 27 29 F 0
+    wait_for_cursor "8 26" "field 5 after Enter"
+    expect_colours "field 4 once left" 7 24 26 F 0
     expect_colours "total line" 24 53 69 0 7
 
     # 75 into field 5, the page's last: Enter wraps to its first, the text field 3.
     send_text 75
     send Enter
     wait_for_text "TOTAL:        325" 24
-    wait_for_cursor "6 20" "field 3 after Enter on the last field"
-    expect_colours "highlighted text field 3" 6 20 27 0 7
+    wait_for_cursor "6 17" "field 3 after Enter on the last field"
+    expect_colours "highlighted text field 3" 6 17 24 0 7
 
     # SMTH in overwrite mode, then I inserted before the T: SMITH, with the cursor after the I.
     send_text SMTH
@@ -118,41 +118,41 @@ run_form() {
     send Left Left Insert
     send_text I
     wait_for_text "SMITH" 6
-    wait_for_cursor "6 23" "after the inserted I"
-    expect_colours "text field 3 while edited" 6 20 27 0 7
+    wait_for_cursor "6 20" "after the inserted I"
+    expect_colours "text field 3 while edited" 6 17 24 0 7
 
     # Up on the first field wraps to the last, and shows SMITH in normal colours; Up again.
     send Up
-    wait_for_cursor "8 29" "field 5 after Up on the first field"
-    expect_colours "field 3 once left" 6 20 24 F 0
+    wait_for_cursor "8 26" "field 5 after Up on the first field"
+    expect_colours "field 3 once left" 6 17 21 F 0
     send Up
-    wait_for_cursor "7 29" "field 4 after Up"
+    wait_for_cursor "7 26" "field 4 after Up"
 
     # Page Down enters page 2 on its first field; 1000 into field 7, then Page Up enters page 1 on
     # its last field.
     send PageDown
     wait_for_text "PAGE 02 OF 03" 3
-    wait_for_cursor "6 20" "field 6, first of page 2"
+    wait_for_cursor "6 17" "field 6, first of page 2"
     expect_row "page 2 code" 6 "    CODE.......>"
     send Enter
-    wait_for_cursor "7 29" "field 7"
+    wait_for_cursor "7 26" "field 7"
     send_text 1000
     send PageUp
     wait_for_text "PAGE 01 OF 03" 3
     wait_for_text "TOTAL:       1325" 24
-    wait_for_cursor "8 29" "field 5, last of page 1"
+    wait_for_cursor "8 26" "field 5, last of page 1"
     page1_rows "page 1 again"
 
     # Page Up from page 1 wraps to page 3, Page Down from page 3 to page 1's first field.
     send PageUp
     wait_for_text "PAGE 03 OF 03" 3
-    wait_for_cursor "6 29" "field 9, alone on page 3"
+    wait_for_cursor "6 26" "field 9, alone on page 3"
     expect_row "page 3 amount" 6 "    AMOUNT D...>"
     send PageDown
     wait_for_text "PAGE 01 OF 03" 3
-    wait_for_cursor "6 20" "field 3, first of page 1"
+    wait_for_cursor "6 17" "field 3, first of page 1"
     send Down
-    wait_for_cursor "7 29" "field 4 after Down"
+    wait_for_cursor "7 26" "field 4 after Down"
     local before_help
     before_help=$(screen_cells 4 24)
 
@@ -184,7 +184,7 @@ run_form() {
     # Esc: page 1 painted again with the same values, field 4 highlighted again.
     send Escape
     wait_for_text "NAME.......>" 6
-    wait_for_cursor "7 29" "field 4 after help"
+    wait_for_cursor "7 26" "field 4 after help"
     page1_rows "page 1 after help"
     expect_eq "$E2E_TERM: rows 4 to 24 after help, with colours" \
         "$(screen_cells 4 24)" "$before_help"
@@ -192,7 +192,7 @@ run_form() {
     row24=$(row_text 24)
     expect_eq "$E2E_TERM: total after help" "${row24:52:17}" "TOTAL:       1325"
     expect_colours "total line after help" 24 53 69 0 7
-    expect_colours "highlighted field 4 after help" 7 20 29 0 7
+    expect_colours "highlighted field 4 after help" 7 17 26 0 7
 
     # Esc saves and hands back; until then nothing was written.
     expect_eq "$E2E_TERM: data file size before Esc" "$(stat -c %s "$data")" 0
@@ -201,24 +201,25 @@ run_form() {
     expect_file_bytes "$package/TRANSIT.DAT" "Y"
     expect_eq "$E2E_TERM: CASEDESK.EXE started with" "$(head -2 "$package/CASEDESK.RAN")" \
         "$(printf 'arguments: 0\ndirectory: %s' "$package")"
-    expect_row "screen left as the form was" 6 "    NAME.......>   SMITH"
+    expect_row "screen left as the form was" 6 "    NAME.......>SMITH"
     check_record
 }
 
 # The record, field by field (offset, width, the bytes as a printf format), then its length. Code 0
-# stays where nothing was typed (field 3 after SMITH, fields 6 and 8); field 9, entered and left
+# stays where nothing was typed (field 3 after SMITH, fields 6, 8 and 11); field 9, entered and left
 # untouched, holds the re-formatted 0.
 check_record() {
     local entry offset width format
     for entry in '0|8|SMITH\0\0\0' '8|10|       250' '18|10|        75' '28|4|\0\0\0\0' \
-        '32|10|      1000' '42|1|\0' '43|10|         0' '53|10|      1325'; do
+        '32|10|      1000' '42|1|\0' '43|10|         0' '53|10|      1325' \
+        '63|4|\0\0\0\0'; do
         IFS='|' read -r offset width format <<<"$entry"
         # shellcheck disable=SC2059
         expect_eq "$E2E_TERM: record bytes $offset to $((offset + width - 1))" \
             "$(dd if="$data" bs=1 skip="$offset" count="$width" 2>/dev/null | od -An -c)" \
             "$(printf "$format" | od -An -c)"
     done
-    expect_eq "$E2E_TERM: record length" "$(stat -c %s "$data")" 63
+    expect_eq "$E2E_TERM: record length" "$(stat -c %s "$data")" 67
 }
 
 for E2E_TERM in xterm-256color linux; do

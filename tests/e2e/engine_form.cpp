@@ -1,19 +1,7 @@
 // ENGTEST: the engine tests' own form run as a real program, so that engine_e2e.sh can drive the
 // engine through a terminal: keys decoded by curses, the screen as tmux shows it, the record on
 // disk and the hand-back to "CASEDESK.EXE".
-#include <string>
-
 #include "engine_test_form.h"
 #include "startup.h"
 
-namespace {
-
-void controller(shell::Console& console, const std::string& casePath) {
-    shell::FormEngine(console, shell::engine_test::kTestForm, casePath);
-}
-
-}  // namespace
-
-int main() {
-    return shell::runProgram("ENGTEST", controller);
-}
+int main() { return shell::runProgram("ENGTEST", shell::engine_test::kTestForm); }

@@ -1,40 +1,30 @@
-// The four pages of the form as tables of labels and fields, drawn by the shell's item painter.
-#include <span>
+// The four pages of the form as tables of labels and fields, drawn by the engine's page painter.
+#pragma once
+
 #include <string_view>
 
 #include "fields.h"
-#include "form.h"
-#include "page_painter.h"
+#include "form_engine.h"
 
 namespace wageplan {
-namespace {
 
+using shell::heading;
+using shell::label;
 using shell::PageItem;
-
-constexpr PageItem heading(int16_t row, int16_t column, std::string_view text) {
-    return {row, column, 0, 15, text};
-}
-constexpr PageItem label(int16_t row, int16_t column, std::string_view text) {
-    return {row, column, 11, 0, text};
-}
-// A field stands where the field table puts it, shown as stored.
-constexpr PageItem value(int16_t field) {
-    const shell::FieldSpec& place = fieldSpec(field);
-    return {place.row, place.column, 15, 0, {}, field};
-}
+using shell::value;
 
 // The list headings fill their rows.
-constexpr std::string_view kSupportReceivedList =
+inline constexpr std::string_view kSupportReceivedList =
     "  LIST NAME / RELATIONSHIP / AGE OF EACH PERSON FOR WHICH YOU RECEIVE SUPPORT   ";
-constexpr std::string_view kAbsentDependentsList =
+inline constexpr std::string_view kAbsentDependentsList =
     " LIST NAME/RELATIONSHIP/AGE OF PERSONS NOT LIVING HOME FOR WHOM YOU PAY SUPPORT ";
-constexpr std::string_view kHomeDependentsList =
+inline constexpr std::string_view kHomeDependentsList =
     "   LIST NAME/RELATIONSHIP/AGE OF PERSONS LIVING HOME FOR WHOM YOU PAY SUPPORT   ";
 static_assert(kSupportReceivedList.size() == 80 && kAbsentDependentsList.size() == 80 &&
               kHomeDependentsList.size() == 80);
 
 // clang-format off
-constexpr PageItem kBasicExpenses[] = {
+inline constexpr PageItem kBasicExpensesPage[] = {
     heading(4, 33, " BASIC EXPENSES "),
     label(6, 1, "RENT / MORTGAGE PAYMENT...................>"), value(3),
     label(7, 1, "UTILITIES....ELECTRICITY.>"), value(4),
@@ -56,7 +46,7 @@ constexpr PageItem kBasicExpenses[] = {
     label(22, 1, "ADDITIONAL PAYMENTS FOR PERSONS NOT HOME..>"), value(19),
 };
 
-constexpr PageItem kInsuranceAndOther[] = {
+inline constexpr PageItem kInsuranceAndOtherPage[] = {
     heading(4, 26, " INSURANCE AND  OTHER EXPENSES "),
     label(6, 8, "AUTO........................$>"), value(20),
     label(7, 8, "LIFE........................$>"), value(21),
@@ -76,7 +66,7 @@ constexpr PageItem kInsuranceAndOther[] = {
     label(23, 1, "6.>"), value(39), label(23, 54, "...............$>"), value(40),
 };
 
-constexpr PageItem kIncomeAndMisc[] = {
+inline constexpr PageItem kIncomeAndMiscPage[] = {
     heading(4, 32, " INCOME AND MISC. "),
     label(6, 1, "MONTHLY ALIMONY OR SUPPORT RECEIVED.......>"), value(41),
     label(7, 1, "MONTHLY PENSION OR SOCIAL SECURITY INCOME.>"), value(42),
@@ -97,7 +87,7 @@ constexpr PageItem kIncomeAndMisc[] = {
         label(19, 59, "...."), value(59),
 };
 
-constexpr PageItem kIncomeExpensesMisc[] = {
+inline constexpr PageItem kIncomeExpensesMiscPage[] = {
     heading(4, 30, " INCOME/EXPENSES MISC "),
     heading(6, 1, kAbsentDependentsList),
     label(8, 19, "NAME"), label(8, 43, "RELATIONSHIP"), label(8, 63, "AGE"),
@@ -126,61 +116,15 @@ constexpr PageItem kIncomeExpensesMisc[] = {
 };
 // clang-format on
 
-struct FormPage {
-    std::string_view label;  // row 3, column 68
-    std::span<const PageItem> items;
-    int16_t alsoShown;  // a total shown on the page but never current, or 0
+// Page 1 also shows the utilities total and page 2 the insurance total; rows 24 (the totals line)
+// and 25 belong to the whole form.
+// clang-format off
+inline constexpr shell::FormPage kPages[] = {
+    {"PAGE 01 OF 04",  3, 19,      kBasicExpensesPage},
+    {"PAGE 02 OF 04", 20, 40,  kInsuranceAndOtherPage},
+    {"PAGE 03 OF 04", 41, 59,      kIncomeAndMiscPage},
+    {"PAGE 04 OF 04", 60, 89, kIncomeExpensesMiscPage},
 };
-
-constexpr FormPage kPages[] = {
-    {"PAGE 01 OF 04",      kBasicExpenses, kUtilitiesTotal},
-    {"PAGE 02 OF 04",  kInsuranceAndOther, kInsuranceTotal},
-    {"PAGE 03 OF 04",      kIncomeAndMisc,               0},
-    {"PAGE 04 OF 04", kIncomeExpensesMisc,               0},
-};
-static_assert(std::size(kPages) == std::size(kPageRanges));
-
-// Each page shows exactly its own fields, in field order, plus its total; a field follows on the
-// label or leader before it (field 44 alone starts a row), and nothing leaves rows 4 to 23.
-constexpr bool pageIsConsistent(const FormPage& page, const shell::PageRange& range) {
-    int16_t expected = range.firstField;
-    bool totalSeen = page.alsoShown == 0;
-    const PageItem* previous = nullptr;
-    for (const PageItem& item : page.items) {
-        const int width =
-            item.field != 0 ? fieldSpec(item.field).width : static_cast<int>(item.text.size());
-        if (item.row < 4 || item.row > 23 || item.column < 1 || item.column + width - 1 > 80)
-            return false;
-        if (item.field != 0) {
-            if (item.field == page.alsoShown) {
-                totalSeen = true;
-            } else if (item.field != expected++) {
-                return false;
-            }
-            const bool followsLabel =
-                previous != nullptr && previous->field == 0 && previous->row == item.row &&
-                previous->column + static_cast<int>(previous->text.size()) == item.column;
-            if (followsLabel == (item.field == 44)) return false;
-        }
-        previous = &item;
-    }
-    return totalSeen && expected == range.lastField + 1;
-}
-static_assert(pageIsConsistent(kPages[0], kPageRanges[0]));
-static_assert(pageIsConsistent(kPages[1], kPageRanges[1]));
-static_assert(pageIsConsistent(kPages[2], kPageRanges[2]));
-static_assert(pageIsConsistent(kPages[3], kPageRanges[3]));
-
-}  // namespace
-
-void paintPage(shell::FormState& form, int16_t page) {
-    if (page < 1 || page > static_cast<int16_t>(std::size(kPages))) return;
-    const FormPage& shown = kPages[page - 1];
-    shell::Console& console = form.console;
-    shell::writePageLabel(console, shown.label);
-    shell::blankRows(console, 4, 23);  // row 24 holds the totals line, which stays across pages
-    shell::paintItems(form, shown.items);
-    console.setColors(15, 0);
-}
+// clang-format on
 
 }  // namespace wageplan
