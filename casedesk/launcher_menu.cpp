@@ -52,7 +52,7 @@ constexpr std::string_view kQuitStatus = "ESC=Quit";
 constexpr std::string_view kSelectStatus = "ENTER=Select";
 
 class LauncherMenu {
-  public:
+public:
     LauncherMenu(shell::Console& console, const CaseSelection& selection)
         : console_(console),
           fields_{fieldFor(0, selection.driveLetter), fieldFor(1, selection.caseDirectory),
@@ -86,7 +86,7 @@ class LauncherMenu {
         }
     }
 
-  private:
+private:
     // The cursor starts after the text, where typing goes on.
     static LineField fieldFor(int line, const std::string& text) {
         return LineField{text, text.size(), kFieldLayout[line].width,

@@ -85,6 +85,7 @@ TEST_F(LauncherMenuTest, ShowsTheCaseTheFormsAndTheStatusLineInTheFormsColours) 
 }
 
 TEST_F(LauncherMenuTest, EnterStartsTheHighlightedForm) {
+    // clang-format off
     const struct {
         int downs;
         std::string_view program;
@@ -95,6 +96,7 @@ TEST_F(LauncherMenuTest, EnterStartsTheHighlightedForm) {
         {3, "FIRMLEDG"},
         {9, "BIZLEDGR"}
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.downs);
         startsAsked.clear();

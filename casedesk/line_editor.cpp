@@ -9,12 +9,8 @@ namespace {
 
 constexpr std::string_view kFileNamePunctuation = "_$#&@!%()'{}~^`-";
 
-bool isLetter(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-bool isDigit(unsigned char c) {
-    return c >= '0' && c <= '9';
-}
+bool isLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
 bool accepts(CharacterSet characters, unsigned char c) {
     switch (characters) {

@@ -4,12 +4,12 @@
 #include <string>
 
 #include "case_selection.h"
-#include "launcher_menu.h"
-#include "start_check.h"
 #include "curses_backend.h"
 #include "fatal_error.h"
+#include "launcher_menu.h"
 #include "process.h"
 #include "record_file.h"
+#include "start_check.h"
 #include "startup.h"
 
 namespace {

@@ -1,10 +1,9 @@
 // The form's settings, tables and hooks in the one definition the engine runs.
-#include "wageplan.h"
-
 #include "fields.h"
 #include "item_help.h"
 #include "pages.h"
 #include "totals.h"
+#include "wageplan.h"
 
 namespace wageplan {
 

@@ -34,10 +34,12 @@ struct Subtotal {
     int16_t total;
     std::span<const int16_t> amounts;
 };
+// clang-format off
 constexpr Subtotal kSubtotals[] = {
     {kUtilitiesTotal,   kUtilityAmounts},
     {kInsuranceTotal, kInsuranceAmounts}
 };
+// clang-format on
 
 // What a total holds by its definition, from the amounts as they stand now.
 double recomputed(const shell::FormState& form, int16_t total) {

@@ -1,3 +1,5 @@
+#include "wageplan.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,7 +10,6 @@
 #include "form_run.h"
 #include "item_help.h"
 #include "screen_dump.h"
-#include "wageplan.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ TEST(WageplanRecord, SplitsAtTheFieldOffsetsAndJoinsBack) {
     const std::vector<std::string> texts = shell::splitRecord(kForm, fixture);
     ASSERT_EQ(texts.size(), 92u);
     auto text = [&](int field) { return texts[field - 3]; };
+    // clang-format off
     const struct {
         int field;
         size_t first;
@@ -44,6 +46,7 @@ TEST(WageplanRecord, SplitsAtTheFieldOffsetsAndJoinsBack) {
         {91, 1520, 1529},
         {94, 1550, 1559}
     };
+    // clang-format on
     for (const auto& place : kPlaces) {
         SCOPED_TRACE("field " + std::to_string(place.field));
         EXPECT_EQ(text(place.field), fixture.substr(place.first, place.last - place.first + 1));
@@ -90,9 +93,9 @@ TEST(WageplanPages, EachPageMatchesItsHandWrittenScreen) {
         shell::MemoryBackend backend;
         shell::Console console(backend);
         fillScreen(console);
-        shell::FormState form{console, kForm,
-                              shell::splitRecord(kForm, shell::testkit::recordOf(
-                                                            kForm, numberedFields()))};
+        shell::FormState form{
+            console, kForm,
+            shell::splitRecord(kForm, shell::testkit::recordOf(kForm, numberedFields()))};
         shell::paintFormPage(form, page);
 
         const Screen& screen = console.screen();
@@ -151,6 +154,7 @@ void expectTotalsRow(const Screen& screen, const std::string& income, const std:
 }
 
 TEST(WageplanRun, PageAndFieldMovesLandWhereTheFormSays) {
+    // clang-format off
     const struct {
         const char* keys;
         int16_t field;
@@ -168,6 +172,7 @@ TEST(WageplanRun, PageAndFieldMovesLandWhereTheFormSays) {
         {    "{PageDown}{PageDown}\r\r\r\r\r\r", 47, "PAGE 03 OF 04"},
         {                   "{F2}{Tab}{Down}",  4, "PAGE 01 OF 04"},
     };
+    // clang-format on
     for (const auto& c : kCases) {
         SCOPED_TRACE(std::string("keys ") + c.keys);
         FormRun form(kForm);
@@ -183,11 +188,7 @@ TEST(WageplanRun, PageAndFieldMovesLandWhereTheFormSays) {
 
 TEST(WageplanRun, PageChangesLeaveTheTitleAndTheTotalsLineAlone) {
     FormRun form(kForm);
-    form.store({
-        {92, "       500"},
-        {93, "      1234"},
-        {94, "      -734"}
-    });
+    form.store({{92, "       500"}, {93, "      1234"}, {94, "      -734"}});
     std::string title, totals, colours;
     form.check([&](const Screen& screen) {
         title = shell::rowText(screen, 2);
@@ -198,8 +199,7 @@ TEST(WageplanRun, PageChangesLeaveTheTitleAndTheTotalsLineAlone) {
     for (const char* move : {"{PageDown}", "{PageDown}", "{PageDown}", "{PageUp}", "{PageUp}"}) {
         form.keys(move);
         form.check([&, move](const Screen& screen) {
-            SCOPED_TRACE(std::string("after ") + move + " on " +
-                         shell::testkit::pageLabel(screen));
+            SCOPED_TRACE(std::string("after ") + move + " on " + shell::testkit::pageLabel(screen));
             EXPECT_EQ(shell::rowText(screen, 2), title);
             EXPECT_EQ(shell::rowText(screen, 24), totals);
             EXPECT_EQ(rowColours(screen, 24), colours);
@@ -222,7 +222,8 @@ TEST(WageplanSettings, CtrlF7AndAltF7EndAnEditAndTheCaretIsRefused) {
     form.keys("{Esc}");
     form.run();
     EXPECT_EQ(form.saved(3), "         9");
-    EXPECT_EQ(form.saved(23), "CB                  ");  // Ctrl+Page Up ended the edit: C from the start
+    // Ctrl+Page Up ended the edit, so C was typed from the field's start again.
+    EXPECT_EQ(form.saved(23), "CB                  ");
 }
 
 TEST(WageplanSettings, CursorIsHiddenBeforeTheSave) {
@@ -277,22 +278,16 @@ TEST(WageplanRun, WorkedExampleMovesTheTotalsAndShowsThem) {
     });
     form.keys("{Esc}");
     form.run();
-    const FieldValues kSaved = {
-        { 3, "       250"},
-        { 4, "         0"},
-        { 5, "       100"},
-        {41, "       500"},
-        {90, "       100"},
-        {91, "         0"},
-        {92, "       500"},
-        {93, "       350"},
-        {94, "       150"}
-    };
-    for (const auto& [field, text] : kSaved) EXPECT_EQ(form.saved(field), text) << "field " << field;
+    const FieldValues kSaved = {{3, "       250"},  {4, "         0"},  {5, "       100"},
+                                {41, "       500"}, {90, "       100"}, {91, "         0"},
+                                {92, "       500"}, {93, "       350"}, {94, "       150"}};
+    for (const auto& [field, text] : kSaved)
+        EXPECT_EQ(form.saved(field), text) << "field " << field;
 }
 
 // Each case starts from a stored record, types its keys, quits with Esc and reads the file.
 TEST(WageplanRun, TotalsFollowEachEditByItsChange) {
+    // clang-format off
     const struct {
         const char* name;
         FieldValues stored;
@@ -337,6 +332,7 @@ TEST(WageplanRun, TotalsFollowEachEditByItsChange) {
          "\r\r\r\r\r\r\r7\r",
          {{10, "         7"}, {93, "       127"}, {94, "       -77"}}},
     };
+    // clang-format on
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         FormRun form(kForm);
@@ -351,9 +347,7 @@ TEST(WageplanRun, TotalsFollowEachEditByItsChange) {
 
 TEST(WageplanRun, OverflowMarkIsShownOnTheTotalsLine) {
     FormRun form(kForm);
-    form.store({
-        {93, "9999999990"}
-    });
+    form.store({{93, "9999999990"}});
     form.keys("20\r");
     form.check(
         [](const Screen& screen) { expectTotalsRow(screen, kBlank, "**********", "       -20"); });
@@ -396,6 +390,7 @@ TEST(WageplanHelp, ItemHelpShowsTheRecordsOfTheField) {
     writeFile("HLPSEC35.OVL", file);
     auto record = [&](int n) { return file.substr((n - 1) * 80, 80); };
 
+    // clang-format off
     const struct {
         int16_t page;
         int16_t field;
@@ -418,6 +413,7 @@ TEST(WageplanHelp, ItemHelpShowsTheRecordsOfTheField) {
         {4, 61,      {18}},
         {4, 89,      {19}}
     };
+    // clang-format on
     for (const auto& c : kCases) {
         SCOPED_TRACE("field " + std::to_string(c.field));
         shell::MemoryBackend backend;

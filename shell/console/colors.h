@@ -17,7 +17,7 @@ constexpr ColorPair Title{10, 0};           // form title and page label
 constexpr ColorPair Label{11, 0};           // field labels and other fixed page text
 constexpr ColorPair AlternateLabel{13, 0};  // every second entry group of one page
 constexpr ColorPair HelpHeading{12, 0};
-constexpr ColorPair HelpText{14, 0};        // also an instruction line on a page
+constexpr ColorPair HelpText{14, 0};  // also an instruction line on a page
 }  // namespace colors
 
 }  // namespace shell

@@ -19,7 +19,8 @@ void Console::write(std::string_view text) {
     auto& row = screen_.cells[screen_.cursorRow - 1];
     for (char c : text) {
         if (screen_.cursorColumn > kColumns) break;
-        row[screen_.cursorColumn - 1] = Cell{static_cast<unsigned char>(c), foreground_, background_};
+        row[screen_.cursorColumn - 1] =
+            Cell{static_cast<unsigned char>(c), foreground_, background_};
         ++screen_.cursorColumn;
     }
     changed_ = true;

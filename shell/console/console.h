@@ -40,8 +40,8 @@ struct Cell {
 
 struct Screen {
     std::array<std::array<Cell, kColumns>, kRows> cells{};  // [row - 1][column - 1]
-    int16_t cursorRow = 1;                                   // 1 to 25
-    int16_t cursorColumn = 1;                                // 1 to 81 (81: just past the last cell)
+    int16_t cursorRow = 1;                                  // 1 to 25
+    int16_t cursorColumn = 1;                               // 1 to 81 (81: just past the last cell)
     bool cursorVisible = true;
     CursorShape cursorShape = CursorShape::Block;
 

@@ -28,19 +28,20 @@ int shellStatus(const fs::path& dir, const std::string& command) {
 TEST_F(EngineTest, SaveReplacesRecordOneExactlyAndKeepsTheBytesAfterIt) {
     FormRun form(kTestForm);
     const std::string tail = std::string("NEXT RECORD ") + std::string(5, '\0') + "END";
-    writeFile(form.dataFile(), record({{3, "SMITH   "}, {4, "       100"}, {5, "        20"},
-                                   {10, "       120"}}) +
-                               tail);
+    writeFile(
+        form.dataFile(),
+        record({{3, "SMITH   "}, {4, "       100"}, {5, "        20"}, {10, "       120"}}) + tail);
     form.keys("42\r{Esc}");
     form.run();
     // Field 5 was left by Esc: re-formatted, same value; fields 6 to 9 were never current and
     // keep their zero bytes.
-    EXPECT_EQ(form.fileBytes(), record({{3, "SMITH   "}, {4, "        42"}, {5, "        20"},
-                                             {10, "        62"}}) +
-                                         tail);
+    EXPECT_EQ(
+        form.fileBytes(),
+        record({{3, "SMITH   "}, {4, "        42"}, {5, "        20"}, {10, "        62"}}) + tail);
 }
 
 TEST_F(EngineTest, QuittingAtOnceStoresTheNormalisedStartFieldInAWholeRecord) {
+    // clang-format off
     const struct {
         const char* name;
         std::optional<std::string> file;  // none: no data file yet
@@ -57,6 +58,7 @@ TEST_F(EngineTest, QuittingAtOnceStoresTheNormalisedStartFieldInAWholeRecord) {
          record({{3, "SHORT   "}, {4, "      1234"}, {5, std::string("99") + std::string(8, '\0')},
                  {10, "         0"}})},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         FormDefinition definition = kTestForm;
@@ -94,7 +96,7 @@ TEST_F(EngineTest, SavedFileThatIsALinkStaysOneWithItsModeAndOwner) {
         EXPECT_EQ(fs::status(target).permissions(), mode);
         if (chowned) {
             EXPECT_EQ(shellStatus(form.dir(), "test \"$(stat -c %u:%g '" + target.string() +
-                                            "')\" = 4321:8765"),
+                                                  "')\" = 4321:8765"),
                       0);
         }
     }
@@ -143,6 +145,7 @@ TEST_F(EngineTest, FailingWriteOrSyncEndsWithStatusOneAndNoRetry) {
     if (shellStatus(form.dir(), "strace -o /dev/null true 2>/dev/null") != 0)
         GTEST_SKIP() << "strace is missing or may not trace here";
     const std::string before = record({{3, "KEEP ME "}, {4, "        10"}});
+    // clang-format off
     const struct {
         const char* inject;  // strace's -e inject= argument, empty for none
         int status;
@@ -154,6 +157,7 @@ TEST_F(EngineTest, FailingWriteOrSyncEndsWithStatusOneAndNoRetry) {
         {"pwrite64:error=EIO", 1, true, 1, 0},
         {"fsync,fdatasync:error=EIO", 1, false, 1, 1},
     };
+    // clang-format on
     const fs::path trace = form.dir() / "trace.txt";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.inject);
@@ -163,7 +167,8 @@ TEST_F(EngineTest, FailingWriteOrSyncEndsWithStatusOneAndNoRetry) {
                              "' -e trace=pwrite64,write,fsync,fdatasync,ftruncate,truncate,"
                              "rename,renameat,renameat2,unlink,unlinkat";
         if (*c.inject) strace += std::string(" -e inject=") + c.inject;
-        EXPECT_EQ(shellStatus(form.dir(), probeCommand(form.dir(), strace) + " 2>/dev/null"), c.status);
+        EXPECT_EQ(shellStatus(form.dir(), probeCommand(form.dir(), strace) + " 2>/dev/null"),
+                  c.status);
         EXPECT_EQ(form.fileBytes() == before, c.unchanged);
         const std::string calls = readFile(trace);
         EXPECT_EQ(occurrences(calls, "pwrite64("), c.writes) << calls;

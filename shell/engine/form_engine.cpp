@@ -32,7 +32,6 @@ std::string joinRecord(const FormDefinition& definition, const std::vector<std::
 
 namespace {
 
-
 // Rounds to the nearest whole number, ties to the even one, and keeps it in 64 bits: a ten-digit
 // amount above 2147483647 must still move its totals by its true change.
 int64_t roundHalfEven(double value) {
@@ -146,7 +145,8 @@ private:
         if (page_ < 1) page_ = count;
         if (page_ > count) page_ = 1;
         const PageEntryField entry = down ? definition_.onPageDown : definition_.onPageUp;
-        field_ = entry == PageEntryField::First ? currentPage().firstField : currentPage().lastField;
+        field_ =
+            entry == PageEntryField::First ? currentPage().firstField : currentPage().lastField;
         paintPage();
     }
 
@@ -162,8 +162,8 @@ private:
 
 void FormEngine(Console& console, const FormDefinition& definition, const std::string& casePath) {
     if (const std::string_view fault = definitionFault(definition); !fault.empty())
-        throw std::logic_error("form " + std::string(definition.title) + " cannot run: " +
-                               std::string(fault));
+        throw std::logic_error("form " + std::string(definition.title) +
+                               " cannot run: " + std::string(fault));
     paintFrame(console, definition);
 
     // The file stays open from load to save, so the save writes the very file that was read.

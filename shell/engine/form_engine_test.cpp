@@ -14,12 +14,15 @@ namespace {
 using testkit::rowColours;
 
 TEST(RecordLayout, SplitPadsWithZeroBytesAndJoinFillsOrCutsToTheRecordLength) {
+    // clang-format off
     constexpr FieldRow fields[] = {
         {1, "a", 0, {1, 1, 3}, 0, FieldKind::Text},
         {2, "b", 0, {1, 5, 2}, 3, FieldKind::Text},
     };
+    // clang-format on
     FormDefinition definition = kTestForm;
     definition.fields = fields;
+    // clang-format off
     const struct {
         std::string_view record;
         int recordLength;
@@ -32,6 +35,7 @@ TEST(RecordLayout, SplitPadsWithZeroBytesAndJoinFillsOrCutsToTheRecordLength) {
         {"ABCDEFG", 7, {"ABC", "DE"}, "ABCDE  "},  // longer record: blank-filled
         {"ABCDE", 4, {"ABC", "DE"}, "ABCD"},       // shorter record: cut
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.record) + " L=" + std::to_string(c.recordLength));
         definition.recordLength = c.recordLength;
@@ -59,9 +63,10 @@ TEST(FormDefinitionCheck, EachBrokenFactIsNamed) {
                                                   label(24, 1, "ROW 24")};
     static constexpr HelpLine kLine[] = {{1, 12}};
     static constexpr HelpRange kPartialHelp[] = {{3, 8, 1, kLine}};
-    static constexpr ItemHelpTable kHelpWithoutField9{"X.OVL", "T", 10, 31, false, {},
-                                                      kPartialHelp, false};
+    static constexpr ItemHelpTable kHelpWithoutField9{"X.OVL", "T", 10,           31,
+                                                      false,   {},  kPartialHelp, false};
     static constexpr FieldRow kHeaderOnPage[] = {{3, "name", 0, {0, 0, 8}, 0, FieldKind::Text}};
+    // clang-format off
     const struct {
         const char* fault;
         std::function<void(FormDefinition&)> breakIt;
@@ -135,6 +140,7 @@ TEST(FormDefinitionCheck, EachBrokenFactIsNamed) {
              d.recordLength = 8;
          }},
     };
+    // clang-format on
     EXPECT_EQ(definitionFault(kTestForm), "");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -180,6 +186,7 @@ TEST_F(EngineTest, EngineDrawsThePagesFromTheirItemsUnlessTheFormPaintsThem) {
     definition.afterOpen = nullptr;
     definition.everyPage = kEveryPage;
     definition.pageAreaLastRow = 24;
+    // clang-format off
     static constexpr FieldRow kTotalOnRow25[] = {
         kFields[0], kFields[1], kFields[2], kFields[3], kFields[4], kFields[5], kFields[6],
         {10, "total", 0, {25, 26, 10}, 53, FieldKind::NeverCurrent}, kFields[8]};
@@ -243,6 +250,7 @@ TEST(FormStateHelpers, ValuesSumsAndComputedAmounts) {
         {140, "       140"},       {-300, "      -300"},        {9999999999, "9999999999"},
         {-999999999, "-999999999"}, {-1000000000, "**********"}, {10000000000, "**********"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         state.storeComputed(kTotalField, c.amount);
         EXPECT_EQ(state.text(kTotalField), c.text) << c.amount;
@@ -292,6 +300,7 @@ TEST_F(EngineTest, FrameBlanksThePageAreaOnlyWhenTheFormAsksForIt) {
 
 TEST_F(EngineTest, FieldsWrapWithinThePageAndPagesWrapAroundTheForm) {
     using P = PageEntryField;
+    // clang-format off
     const struct {
         const char* name;
         P onPageUp, onPageDown;
@@ -312,6 +321,7 @@ TEST_F(EngineTest, FieldsWrapWithinThePageAndPagesWrapAroundTheForm) {
         {"Enter and Up on a one-field page", P::Last, P::First, "{PageUp}\r{Up}", 3, 9},
         {"fields wrap on page 2 too", P::Last, P::First, "{PageDown}{Up}", 2, 8},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         FormDefinition definition = kTestForm;
@@ -330,9 +340,9 @@ TEST_F(EngineTest, FieldsWrapWithinThePageAndPagesWrapAroundTheForm) {
 
 TEST_F(EngineTest, CodesTheEngineIgnoresKeepTheFieldAndTheNextDigitReplacesTheValue) {
     const char* const cases[] = {
-        "{Tab}", "{CtrlP}", "{CtrlD}", "{F2}", "{F3}", "{F4}", "{F5}", "{F6}",
-        "{F7}",  "{F8}",    "{F9}",    "{F10}", "{CtrlPageUp}", "{CtrlPageDown}", "{CtrlF7}",
-        "{AltF7}",
+        "{Tab}",        "{CtrlP}",        "{CtrlD}",  "{F2}",    "{F3}", "{F4}",
+        "{F5}",         "{F6}",           "{F7}",     "{F8}",    "{F9}", "{F10}",
+        "{CtrlPageUp}", "{CtrlPageDown}", "{CtrlF7}", "{AltF7}",
     };
     FormDefinition definition = kTestForm;
     definition.dialect = kWageplanDialect;  // every one of these keys ends its editors
@@ -412,6 +422,7 @@ TEST_F(EngineTest, AfterEditGetsTheOldValueAndTheTextBeforeTheEdit) {
 
 TEST_F(EngineTest, OldValueFollowsReformattingAndRounding) {
     const std::string zeros(10, '\0');
+    // clang-format off
     const struct {
         std::string stored;
         bool reformat, round;
@@ -430,6 +441,7 @@ TEST_F(EngineTest, OldValueFollowsReformattingAndRounding) {
         {"2.5       ", false, true, "2", "2.5       "},
         {"9999999999", true, true, "9999999999", "9999999999"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE("[" + visible(c.stored) + "] reformat=" + std::to_string(c.reformat) +
                      " round=" + std::to_string(c.round));

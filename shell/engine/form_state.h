@@ -44,7 +44,9 @@ struct FormState {
     void showField(int16_t field);
 
 private:
-    size_t index(int16_t field) const { return static_cast<size_t>(field - definition.firstField()); }
+    size_t index(int16_t field) const {
+        return static_cast<size_t>(field - definition.firstField());
+    }
 };
 
 }  // namespace shell

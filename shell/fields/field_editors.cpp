@@ -15,6 +15,7 @@ struct KeyAction {
     ActionCode action;
 };
 
+// clang-format off
 constexpr KeyAction kOrdinaryExits[] = {
     {key::Enter, NextField},
     {  key::Esc,      Quit},
@@ -22,8 +23,10 @@ constexpr KeyAction kOrdinaryExits[] = {
     {key::CtrlP,     CtrlP},
     {key::CtrlD,     CtrlD},
 };
+// clang-format on
 
 // The extended keys that end both editors in every program.
+// clang-format off
 constexpr KeyAction kExtendedExits[] = {
     {    scan::Down,     NextField},
     {      scan::Up, PreviousField},
@@ -40,18 +43,23 @@ constexpr KeyAction kExtendedExits[] = {
     {      scan::F9,         KeyF9},
     {     scan::F10,        KeyF10},
 };
+// clang-format on
 
 // Always end the numeric editor; end the text editor only with the extra exit keys.
+// clang-format off
 constexpr KeyAction kCtrlPageExits[] = {
     {  scan::CtrlPageUp,   CtrlPageUp},
     {scan::CtrlPageDown, CtrlPageDown},
 };
+// clang-format on
 
 // End either editor only with the extra exit keys.
+// clang-format off
 constexpr KeyAction kCtrlAltF7Exits[] = {
     {scan::CtrlF7, CtrlF7},
     { scan::AltF7,  AltF7},
 };
+// clang-format on
 
 constexpr std::string_view kDigits = "1234567890";
 // charSet 0 ends in a blank; one program leaves out the caret.
@@ -80,9 +88,7 @@ ActionCode exitAction(const KeyInput& key, const EditorDialect& dialect, bool ct
     return action;
 }
 
-bool isOrdinary(const KeyInput& key, char c) {
-    return key.size() == 1 && key[0] == c;
-}
+bool isOrdinary(const KeyInput& key, char c) { return key.size() == 1 && key[0] == c; }
 bool isExtendedKey(const KeyInput& key, unsigned char scanCode) {
     return isExtended(key) && keyCode(key) == scanCode;
 }
@@ -107,9 +113,7 @@ void placeCursor(Console& console, int row, int column, CursorShape shape) {
     console.showCursor(shape);
 }
 
-char upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool startsWithUpper(const std::string& text, std::string_view word) {
     if (text.size() < word.size()) return false;

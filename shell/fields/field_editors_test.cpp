@@ -11,12 +11,8 @@
 namespace shell {
 namespace {
 
-KeyInput ch(char c) {
-    return ordinaryKey(static_cast<unsigned char>(c));
-}
-KeyInput ext(unsigned char scanCode) {
-    return extendedKey(scanCode);
-}
+KeyInput ch(char c) { return ordinaryKey(static_cast<unsigned char>(c)); }
+KeyInput ext(unsigned char scanCode) { return extendedKey(scanCode); }
 
 const KeyInput kEnter = ch(key::Enter);
 const KeyInput kBackspace = ch(key::Backspace);
@@ -30,9 +26,7 @@ const KeyInput kDelete = ext(scan::Delete);
 constexpr CursorShape kBlock = CursorShape::Block;
 constexpr CursorShape kUnderline = CursorShape::Underline;
 
-std::string zeros(size_t n) {
-    return std::string(n, '\0');
-}
+std::string zeros(size_t n) { return std::string(n, '\0'); }
 
 std::string shownKey(const KeyInput& key) {
     if (isExtended(key)) return "scan " + std::to_string(keyCode(key));
@@ -130,6 +124,7 @@ TEST_F(NumericFieldTest, DigitsBackspaceAndIgnoredKeys) {
     for (const KeyInput& key : ignored) ignoredSteps.push_back({key, "    1234"});
     ignoredSteps.push_back({ch('3'), "       3"});  // still the first digit of the call
 
+    // clang-format off
     const NumericCase cases[] = {
         {"250, then 7 5 and two Backspaces",
          10,
@@ -169,6 +164,7 @@ TEST_F(NumericFieldTest, DigitsBackspaceAndIgnoredKeys) {
          {{ch('1'), "         1"}, {ch('2'), "        12"}},
          71},
     };
+    // clang-format on
     for (const NumericCase& c : cases) {
         SCOPED_TRACE(c.what);
         paint(c.column, c.width, c.before);
@@ -257,6 +253,7 @@ struct TextCase {
 using TextFieldTest = FieldTest;
 
 TEST_F(TextFieldTest, OverwriteInsertCursorKeysDeleteAndBackspace) {
+    // clang-format off
     const TextCase cases[] = {
         {"overwrite at the last cell wraps; Backspace at the first blanks the last",
          5,
@@ -357,6 +354,7 @@ TEST_F(TextFieldTest, OverwriteInsertCursorKeysDeleteAndBackspace) {
          "\\BCDE",
          kWageplanDialect},
     };
+    // clang-format on
     for (const TextCase& c : cases) {
         SCOPED_TRACE(c.what);
         paint(30, c.width, c.before);
@@ -397,6 +395,7 @@ TEST_F(TextFieldTest, CharacterSetsAcceptExactlyTheirCharacters) {
         return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
                (c != 0 && kOthers.find(static_cast<char>(c)) != std::string::npos);
     };
+    // clang-format off
     const struct {
         int16_t charSet;
         EditorDialect dialect;
@@ -405,6 +404,7 @@ TEST_F(TextFieldTest, CharacterSetsAcceptExactlyTheirCharacters) {
         {0, kStandardDialect, true},  {0, kWageplanDialect, false}, {1, kStandardDialect, false},
         {1, kWageplanDialect, false}, {2, kStandardDialect, false}, {-1, kStandardDialect, false},
     };
+    // clang-format on
     for (const auto& set : sets) {
         for (int code = 1; code < 256; ++code) {
             const auto c = static_cast<unsigned char>(code);
@@ -425,6 +425,7 @@ TEST_F(TextFieldTest, CharacterSetsAcceptExactlyTheirCharacters) {
 }
 
 TEST_F(TextFieldTest, ExitRulesNormaliseTheReturnedTextButNotTheScreen) {
+    // clang-format off
     const struct {
         int16_t width;
         std::string before;
@@ -458,6 +459,7 @@ TEST_F(TextFieldTest, ExitRulesNormaliseTheReturnedTextButNotTheScreen) {
         {1, zeros(1), zeros(1)},
         {10, "Notic" + zeros(5), "Notic" + zeros(5)},
     };
+    // clang-format on
     for (const auto& c : cases) {
         const std::string shown = c.before + std::string(c.width - c.before.size(), ' ');
         paint(30, c.width, shown);
@@ -487,6 +489,7 @@ TEST_F(TextFieldTest, FreshStateOnEveryCall) {
 // Both editors
 
 TEST_F(FieldTest, TextOfTheWrongWidthIsFittedAndNothingLandsOutsideTheField) {
+    // clang-format off
     const struct {
         bool numeric;
         std::string given;
@@ -501,6 +504,7 @@ TEST_F(FieldTest, TextOfTheWrongWidthIsFittedAndNothingLandsOutsideTheField) {
         {false, "ABCDEFGHIJKL", {kEnd, ch('Z')}, "ABCDEFGHIZ"},
         {false, "ABCDEFGHIJKL", {kInsert, ch('Z')}, "ZABCDEFGHI"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         paint(30, 10, std::string(10, ' '));
         for (const KeyInput& key : c.keys) backend.pushKey(key);
@@ -519,6 +523,7 @@ TEST_F(FieldTest, TextOfTheWrongWidthIsFittedAndNothingLandsOutsideTheField) {
 
 TEST_F(FieldTest, EveryActionCodeFromItsKeyInEachDialect) {
     constexpr ActionCode kIgnored = NoAction;
+    // clang-format off
     const struct {
         KeyInput key;
         ActionCode numeric, numericWageplan, text, textWageplan;
@@ -549,7 +554,9 @@ TEST_F(FieldTest, EveryActionCodeFromItsKeyInEachDialect) {
         {ch(key::Tab + 1), kIgnored, kIgnored, kIgnored, kIgnored},
         {ext(99), kIgnored, kIgnored, kIgnored, kIgnored},
     };
+    // clang-format on
     for (const auto& c : cases) {
+        // clang-format off
         const struct {
             bool numeric;
             EditorDialect dialect;
@@ -561,6 +568,7 @@ TEST_F(FieldTest, EveryActionCodeFromItsKeyInEachDialect) {
             {false, kStandardDialect, c.text, "text"},
             {false, kWageplanDialect, c.textWageplan, "text, WAGEPLAN"},
         };
+        // clang-format on
         for (const auto& run : runs) {
             const std::string what = std::string(run.editor) + ", " + shownKey(c.key);
             const std::string initial = run.numeric ? "    75" : "      ";

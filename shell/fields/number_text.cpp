@@ -11,9 +11,7 @@ namespace {
 
 constexpr std::string_view kTenBlanks = "          ";
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
@@ -77,9 +75,7 @@ std::string rightAligned(double value, int width) {
     return std::string(n - text.size(), ' ') + text;
 }
 
-std::string amountText(double value) {
-    return rightAligned(value, 10);
-}
+std::string amountText(double value) { return rightAligned(value, 10); }
 
 std::string computedAmountText(double value, int width) {
     if (width <= 0) return {};

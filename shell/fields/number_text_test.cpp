@@ -12,6 +12,7 @@ namespace {
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 TEST(NumberValue, ReadsLeadingNumberAndStopsAtFirstCharacterThatCannotContinueIt) {
+    // clang-format off
     const struct {
         std::string text;
         double value;
@@ -48,10 +49,12 @@ TEST(NumberValue, ReadsLeadingNumberAndStopsAtFirstCharacterThatCannotContinueIt
         {"-" + std::string(400, '9'), -kInfinity},
         {"0." + std::string(400, '0') + "1", 0},
     };
+    // clang-format on
     for (const auto& c : cases) EXPECT_EQ(numberValue(c.text), c.value) << '"' << c.text << '"';
 }
 
 TEST(NumberText, BlankOrMinusThenExactDigitsShortestFractionNeverAnExponent) {
+    // clang-format off
     const struct {
         double value;
         const char* text;
@@ -73,10 +76,12 @@ TEST(NumberText, BlankOrMinusThenExactDigitsShortestFractionNeverAnExponent) {
         {1e23, " 99999999999999991611392"},         // the double's exact value
         {-1e20, "-100000000000000000000"},
     };
+    // clang-format on
     for (const auto& c : cases) EXPECT_EQ(numberText(c.value), c.text) << c.value;
 }
 
 TEST(NumberText, ReadsBackToTheSameValue) {
+    // clang-format off
     const double values[] = {
         0.1,     -0.3,        1.0 / 3, 123456.789, 1e-300, 5e-324, 1.7976931348623157e308,
         -2.5e17, 4294967295.0};
@@ -113,6 +118,7 @@ TEST(RightAligned, LastCharactersOfTenBlanksAndTheFigure) {
         {12.5, 10, "      12.5"},
         {12.5, 3, "2.5"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         EXPECT_EQ(rightAligned(c.value, c.width), c.text) << c.value << " to " << c.width;
     }
@@ -130,6 +136,7 @@ TEST(AmountText, TenCharacters) {
 }
 
 TEST(ComputedAmountText, AsterisksRatherThanAFigureMissingItsLeadingDigits) {
+    // clang-format off
     const struct {
         double value;
         int width;
@@ -151,6 +158,7 @@ TEST(ComputedAmountText, AsterisksRatherThanAFigureMissingItsLeadingDigits) {
         {std::nan(""), 4, "****"},
         {5, 0, ""},
     };
+    // clang-format on
     for (const auto& c : cases) {
         EXPECT_EQ(computedAmountText(c.value, c.width), c.text) << c.value << " to " << c.width;
     }

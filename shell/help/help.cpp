@@ -13,7 +13,6 @@
 namespace shell {
 namespace {
 
-
 constexpr int kRecordLength = 80;
 constexpr std::string_view kGeneralHelpFile = "HELPGENL.OVL";
 constexpr int16_t kGeneralRecords = 10;
@@ -29,10 +28,12 @@ struct Choice {
     std::string_view text;
 };
 constexpr int16_t kChoiceColumn = 25;
+// clang-format off
 constexpr Choice kChoices[] = {
     {21, "  DISPLAY GENERAL  INFORMATION  "},
     {22, " DISPLAY PAGE/ITEM  INFORMATION "},
 };
+// clang-format on
 static_assert(kChoices[0].text.size() == 32 && kChoices[1].text.size() == 32);
 constexpr int kChoiceCount = static_cast<int>(std::size(kChoices));
 
@@ -67,7 +68,7 @@ void writeAt(Console& console, int16_t row, int16_t column, std::string_view tex
 // One help file, open for the time one page is drawn. Help is only an aid: a file that cannot
 // be opened or read gives blank lines instead of ending the program and losing the form.
 class HelpFile {
-  public:
+public:
     explicit HelpFile(std::string_view name) {
         try {
             file_.emplace(RecordFile::open(name, kRecordLength, RecordFile::Use::ReadOnly));
@@ -104,7 +105,7 @@ class HelpFile {
         file_.reset();
     }
 
-  private:
+private:
     std::optional<RecordFile> file_;
     long long size_ = 0;
 };

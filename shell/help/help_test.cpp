@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "memory_backend.h"
-#include "test_package.h"
 #include "scan_codes.h"
+#include "test_package.h"
 
 namespace shell {
 namespace {
@@ -53,9 +53,7 @@ Row line(std::string text, char foreground) {
     return {padded(std::move(text)), std::string(kColumns, foreground), std::string(kColumns, '0')};
 }
 
-Row blank() {
-    return line("", 'F');
-}
+Row blank() { return line("", 'F'); }
 
 // `text` at `column` in the given colours, on a row cleared in bright white on black.
 Row placed(int column, std::string_view text, char foreground, char background) {
@@ -110,50 +108,62 @@ std::vector<std::string> generalRecords(int held) {
 }
 
 // Shaped like the business form's table: heading record, page entries, rows 12 and 13.
+// clang-format off
 constexpr HelpLine kBizPage1[] = {
     {2, 7},
     {3, 8}
 };
+// clang-format on
+// clang-format off
 constexpr HelpLine kBizPage2[] = {
     {4, 7},
     {5, 8}
 };
+// clang-format on
+// clang-format off
 constexpr HelpRange kBizPages[] = {
     {1, 1, 1, kBizPage1},
     {2, 2, 1, kBizPage2}
 };
-constexpr HelpLine kBizField1[] = {
-    {6, 12}
-};
-constexpr HelpLine kBizField2[] = {
-    {7, 13}
-};
+// clang-format on
+constexpr HelpLine kBizField1[] = {{6, 12}};
+constexpr HelpLine kBizField2[] = {{7, 13}};
+// clang-format off
 constexpr HelpLine kBizField23[] = {
     { 9, 12},
     {10, 13}
 };
+// clang-format on
+// clang-format off
 constexpr HelpRange kBizFields[] = {
     {1, 1, 1, kBizField1},
     {2, 2, 1, kBizField2},
     {23, 23, 1, kBizField23}
 };
+// clang-format on
 constexpr ItemHelpTable kBizTable{
     "HELPSEC4.OVL", "CURRENT ENTRY FIELD", 10, 31, true, kBizPages, kBizFields, true};
 
 // Shaped like the Chapter 13 form's table: no heading, no page entries, field lines from row 16.
+// clang-format off
 constexpr HelpLine kWageField3[] = {
     {1, 16},
     {2, 17},
     {3, 18}
 };
+// clang-format on
+// clang-format off
 constexpr HelpLine kWageField41[] = {
     {8, 16},
     {9, 17}
 };
+// clang-format on
+// clang-format off
 constexpr HelpRange kWageFields[] = {
     {3, 3, 1, kWageField3},
     {41, 41, 1, kWageField41}
 };
+// clang-format on
 constexpr ItemHelpTable kWageTable{
     "HLPSEC35.OVL", "CHAPTER 13 INCOME AND EXPENSES", 5, 26, false, {}, kWageFields, false};
 
@@ -162,11 +172,13 @@ TEST(HelpRanges, ARangeHoldsItsFirstNumberAndEveryStepUpToItsLast) {
     static constexpr HelpLine kDescriptions[] = {{9, 12}};
     static constexpr HelpLine kAmounts[] = {{11, 12}};
     static constexpr HelpLine kRest[] = {{8, 12}};
+    // clang-format off
     static constexpr HelpRange kRanges[] = {
         {23, 31, 2, kDescriptions},
         {24, 32, 2, kAmounts},
         {3, 40, 1, kRest},
     };
+    // clang-format on
     const struct {
         int16_t number;
         int16_t record;  // 0: no lines
@@ -193,7 +205,7 @@ std::vector<Row> bizPage2Field23() {
 
 // Each test runs in its own empty directory, which holds the help files it writes.
 class HelpTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { fillScreen(); }
 
     // Something in every cell, so that a row the help must not touch shows when it is touched;
@@ -245,10 +257,12 @@ TEST_F(HelpTest, GeneralPageShowsBlanksForRecordsTheFileLacks) {
         std::string bytes;
         int whole;  // records held whole
     };
+    // clang-format off
     const Case cases[] = {
         {"three records and part of a fourth", recordsOf("HELPGENL", 3) + "PART OF FOUR", 3},
         {                        "empty file",                   "",                   0  },
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         writeFile("HELPGENL.OVL", c.bytes);
@@ -321,10 +335,7 @@ TEST_F(HelpTest, PromptColourFollowsTheTable) {
         bool cyanPrompt;
         char foreground;
     };
-    for (const Case c : {
-             Case{ true, 'B'},
-             Case{false, 'F'}
-    }) {
+    for (const Case c : {Case{true, 'B'}, Case{false, 'F'}}) {
         SCOPED_TRACE(c.cyanPrompt ? "cyan prompt" : "prompt in the colours in force");
         ItemHelpTable table = kBizTable;
         table.cyanPrompt = c.cyanPrompt;
@@ -369,6 +380,7 @@ TEST_F(HelpTest, KeysOtherThanArrowsEnterAndEscDoNothing) {
         const char* name;
         KeyInput key;
     };
+    // clang-format off
     const Case cases[] = {
         {                            "F1",         extendedKey(scan::F1)},
         {                            "F2",         extendedKey(scan::F2)},
@@ -391,6 +403,7 @@ TEST_F(HelpTest, KeysOtherThanArrowsEnterAndEscDoNothing) {
         {                     "Backspace",   ordinaryKey(key::Backspace)},
         {                     "line feed",             ordinaryKey('\n')},
     };
+    // clang-format on
     Screen opened;
     backend.pushCheck([&](const Screen& screen) { opened = screen; });
     for (const Case& c : cases) {
@@ -459,9 +472,7 @@ TEST_F(HelpTest, ItemPageWithHeadingAndPageEntries) {
         int16_t field;
         std::vector<Row> rows;
     };
-    std::vector<Case> cases{
-        {"page 2, field 23", 2, 23, page2Field23}
-    };
+    std::vector<Case> cases{{"page 2, field 23", 2, 23, page2Field23}};
     // Field 2's only record stands at row 13, leaving row 12 blank.
     cases.push_back({"page 1, field 2", 1, 2, page2Field23});
     cases.back().rows[7 - 4] = line(recordOf("HELPSEC4", 2), 'E');
@@ -491,11 +502,13 @@ TEST_F(HelpTest, ItemPageWithoutHeadingShowsTheFieldRecordsFromRowSixteen) {
         int16_t field;
         std::vector<int> records;  // shown at rows 16 on
     };
+    // clang-format off
     const Case cases[] = {
         { 3, {1, 2, 3}},
         {41,    {8, 9}},
         {90,        {}}
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE("field " + std::to_string(c.field));
         GeneralHelpPage(console);
@@ -534,7 +547,7 @@ TEST_F(HelpTest, ItemPageWithoutItsFileShowsBlankLinesAndTheMenuGoesOn) {
 
 // The build tool that turns a help text into a help file (see help/CMakeLists.txt).
 class HelpFileToolTest : public HelpTest {
-  protected:
+protected:
     // Runs the tool in the test's directory; its error messages land in `errors`.
     int run(const std::string& source, const std::string& output) {
         const std::string command =
@@ -560,11 +573,13 @@ TEST_F(HelpFileToolTest, RejectsLinesThatCannotBeRecords) {
         std::string secondLine;
         const char* message;
     };
+    // clang-format off
     const Case cases[] = {
         {"81 characters",  std::string(81,                                           'L'), "source.txt:2: error: line is 81 characters"},
         {          "tab", "BEFORE\tAFTER",   "source.txt:2: error: column 7 holds byte 9"                                             },
         {        "UTF-8",   "CAF\xc3\xa9", "source.txt:2: error: column 4 holds byte 195"                                             },
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         writeFile("source.txt", "GOOD LINE\n" + c.secondLine + "\n");

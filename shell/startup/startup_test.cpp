@@ -44,6 +44,7 @@ TEST(CasePathTest, BuiltFromTheSetupRecordFields) {
         std::string drive, directory, name;
         std::string casePath;
     };
+    // clang-format off
     const Case cases[] = {
         {"C",       "DATA\\",  "MYCASE",      "C:\\DATA\\MYCASE"},
         {"D",             "",  "MYCASE",            "D:\\MYCASE"}, // a blank directory: the root
@@ -52,6 +53,7 @@ TEST(CasePathTest, BuiltFromTheSetupRecordFields) {
         {"c", "cases\\sub\\",   "smith", "c:\\cases\\sub\\smith"}, // the case as stored
         {"C",        "A B\\",     "X Y",          "C:\\A B\\X Y"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.drive + " \"" + c.directory + "\" \"" + c.name + "\"");
         EXPECT_EQ(buildCasePath(parseSetupRecord(setupRecord(c.drive, c.directory, c.name))),
@@ -71,6 +73,7 @@ TEST(CasePathTest, BuiltFromTheRecordAsStored) {
         std::string record;
         std::string casePath;
     };
+    // clang-format off
     const Case cases[] = {
         {oddFields, "C:\\CASES\\SMITH"},
         {full + "TRAILING", "C:\\CASES\\SMITH"},  // bytes past the record are not read
@@ -79,6 +82,7 @@ TEST(CasePathTest, BuiltFromTheRecordAsStored) {
         {"", "\0:\\"s + zeros},
         {full.substr(0, 75), "C:\\CASES\\SMITH \0\0"s},  // a blank before zeros stays too
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.record));
         EXPECT_EQ(buildCasePath(parseSetupRecord(c.record)), c.casePath);
@@ -158,11 +162,13 @@ TEST_F(StartupTest, TransitKeepsItsTailAndIsFoundWhateverItsCase) {
         std::string before;
         std::string after;
     };
+    // clang-format off
     const Case cases[] = {
         {"TRANSIT.DAT",          "N",          "Y"},
         {"TRANSIT.DAT", "NABC\0DEF"s, "YABC\0DEF"s},
         {"transit.dat",       "Nxyz",       "Yxyz"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file + " " + testing::PrintToString(c.before));
         writeFile(c.file, c.before);
@@ -182,12 +188,14 @@ TEST_F(StartupTest, FailureBeforeHandBackLeavesTransitUnwritten) {
         FormController controller;
         std::string reason;
     };
+    // clang-format off
     const Case cases[] = {
         {     "missing SETUP.DAT", false, openingController,
          "no case is selected (SETUP.DAT names no case)"                                },
         {"missing case directory",  true, openingController, "No such file or directory"},
         {      "controller fails",  true, failingController,   "No space left on device"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove("SETUP.DAT");
@@ -225,7 +233,7 @@ TEST_F(StartupTest, AnySetupRecordOpensInsideThePackageOrFailsCleanly) {
         text.resize(width, ' ');
         return text;
     };
-    const std::string directories[] = {"", "SUB\\", "sub/", "..\\..\\", "SUB\\..\\..\\SUB\\",
+    const std::string directories[] = {"",     "SUB\\", "sub/", "..\\..\\", "SUB\\..\\..\\SUB\\",
                                        "\\\\", "/etc/", "C:\\"};
     const auto directory = [&] {
         std::string text = random() % 4 ? directories[random() % std::size(directories)]
@@ -268,6 +276,7 @@ TEST(FatalErrorLineTest, OneLineWithEveryControlByteEscaped) {
         FatalError error;
         std::string line;
     };
+    // clang-format off
     const Case cases[] = {
         {{"cannot open", "C:\\CASES\\SMITH.I13", "./CASES/SMITH.I13", "No such file or directory"},
          "WAGEPLAN: cannot open C:\\CASES\\SMITH.I13 (./CASES/SMITH.I13): "
@@ -286,6 +295,7 @@ TEST(FatalErrorLineTest, OneLineWithEveryControlByteEscaped) {
         {{"cannot start", "CASEDESK.EXE", "./CASEDESK.EXE", "Datei \xc3\xbc\n"},
          "WAGEPLAN: cannot start CASEDESK.EXE (./CASEDESK.EXE): Datei \xc3\xbc\\x0A\n"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.error.dosName()));
         EXPECT_EQ(fatalErrorLine("WAGEPLAN", c.error), c.line);

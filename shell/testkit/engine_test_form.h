@@ -56,8 +56,8 @@ constexpr HelpLine kOtherFieldHelp[] = {{4, 12}};
 constexpr HelpRange kPageHelp[] = {{1, 1, 1, kPage1Help}};
 constexpr HelpRange kFieldHelp[] = {{4, 4, 1, kField4Help}, {3, 9, 1, kOtherFieldHelp}};
 // clang-format on
-constexpr ItemHelpTable kHelp{"ENGTEST.OVL", "CURRENT ENTRY FIELD", 10,   31,
-                              true,          kPageHelp,             kFieldHelp, true};
+constexpr ItemHelpTable kHelp{
+    "ENGTEST.OVL", "CURRENT ENTRY FIELD", 10, 31, true, kPageHelp, kFieldHelp, true};
 
 // Every hook call, in order, as one line each.
 inline std::vector<std::string> hookLog;
@@ -96,8 +96,8 @@ inline void paintTestPage(FormState& form, int16_t page) {
 
 inline void logLoad(FormState& form) {
     hookLog.push_back("afterLoad size=" + std::to_string(form.fileSize) + " field4=[" +
-                      visible(form.text(4)) + "] colours=" +
-                      std::to_string(form.console.foreground()) + "," +
+                      visible(form.text(4)) +
+                      "] colours=" + std::to_string(form.console.foreground()) + "," +
                       std::to_string(form.console.background()));
 }
 

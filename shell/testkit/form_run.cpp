@@ -55,8 +55,8 @@ std::string FormRun::fileBytes() const { return readFile(dataFile()); }
 
 std::string shownField(const FormDefinition& definition, const Screen& screen, int16_t field) {
     const FieldSpec& place = placeOf(definition, field);
-    return rowText(screen, place.row).substr(static_cast<size_t>(place.column - 1),
-                                             static_cast<size_t>(place.width));
+    return rowText(screen, place.row)
+        .substr(static_cast<size_t>(place.column - 1), static_cast<size_t>(place.width));
 }
 
 bool isCurrent(const FormDefinition& definition, const Screen& screen, int16_t field) {

@@ -15,10 +15,12 @@ struct NamedPair {
     uint8_t foreground;
     uint8_t background;
 };
+// clang-format off
 constexpr NamedPair kNamedPairs[] = {
     {'w', 15, 0}, {'c', 11, 0}, {'g', 10, 0}, {'m', 13, 0},
     {'r', 12, 0}, {'y', 14, 0}, {'h', 0, 7},  {'s', 5, 1},
 };
+// clang-format on
 constexpr char kHex[] = "0123456789ABCDEF";
 
 // The code page 437 bytes of a UTF-8 text, or nothing when a character has no byte.
@@ -94,8 +96,7 @@ GoldenScreen readGolden(const std::filesystem::path& file) {
                 ADD_FAILURE() << where << ": a text line needs 80 code page 437 cells and '|'";
             else
                 golden.text[row] = *bytes;
-        } else if (cells.size() != kColumns ||
-                   cells.find('?') != std::string::npos) {
+        } else if (cells.size() != kColumns || cells.find('?') != std::string::npos) {
             ADD_FAILURE() << where << ": a colour line needs 80 colour codes";
         } else {
             golden.colours[row] = cells;

@@ -16,9 +16,7 @@ constexpr std::string_view kDriveVariable = "CASEDESK_DRIVE_";
 
 // Folding only ASCII letters: DOS names are compared without regard to case, and the locale must
 // not change what matches.
-char foldCase(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
+char foldCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -28,9 +26,7 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-bool isControl(unsigned char c) {
-    return c < 32 || c == 127;
-}
+bool isControl(unsigned char c) { return c < 32 || c == 127; }
 
 [[noreturn]] void refuse(std::string_view dosName, const char* reason) {
     throw FatalError("cannot open", std::string(dosName), "", reason);

@@ -37,6 +37,7 @@ TEST_F(DosPathTest, NamesResolveInsideTheDrive) {
         std::string dosName;
         std::string hostPath;
     };
+    // clang-format off
     const Case cases[] = {
         {  nullptr,             "C:\\CASES\\SMITH.I13",      "./Cases/smith.i13"},
         // A file that does not exist yet keeps the name as written.
@@ -70,6 +71,7 @@ TEST_F(DosPathTest, NamesResolveInsideTheDrive) {
         {       "",             "C:\\CASES\\SMITH.I13",      "./Cases/smith.i13"},
         {      "/",               "C:\\etc\\..\\x.dat",                 "/x.dat"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE("\"" + c.dosName + "\" with CASEDESK_DRIVE_C " +
                      (c.driveC ? "\""s + c.driveC + "\"" : "unset"s));
@@ -87,6 +89,7 @@ TEST_F(DosPathTest, NamesThatNameNoFileAreRefused) {
         std::string dosName;
         std::string reason;
     };
+    // clang-format off
     const Case cases[] = {
         // What a missing "SETUP.DAT" gives: all zero bytes.
         {"\0:\\"s + std::string(68, '\0') + ".I13",
@@ -99,6 +102,7 @@ TEST_F(DosPathTest, NamesThatNameNoFileAreRefused) {
         {       " :\\CASES\\SMITH.I13",          "the drive is not a letter" },
         {    "\x80:\\CASES\\SMITH.I13",          "the drive is not a letter" },
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.dosName));
         try {

@@ -27,9 +27,7 @@ int openRetrying(const std::string& path, int flags) {
 
 // The access errors after which a file that is only read may still be opened read-only: a
 // package installed without write permission must still show its help.
-bool deniedWriting(int error) {
-    return error == EACCES || error == EROFS || error == EPERM;
-}
+bool deniedWriting(int error) { return error == EACCES || error == EROFS || error == EPERM; }
 
 }  // namespace
 

@@ -50,6 +50,7 @@ TEST_F(RecordFileTest, RecordsPastTheEndReadAsZeros) {
         int record;
         std::string expected;
     };
+    // clang-format off
     const Case cases[] = {
         {"ABCDEFG", 3, 1,     "ABC"},
         {"ABCDEFG", 3, 2,     "DEF"},
@@ -58,6 +59,7 @@ TEST_F(RecordFileTest, RecordsPastTheEndReadAsZeros) {
         {  "A\0C"s, 3, 1,   "A\0C"s}, // a stored zero byte is data, not the end
         {       "", 1, 1,     "\0"s},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE("content \"" + c.content + "\" length " + std::to_string(c.recordLength) +
                      " record " + std::to_string(c.record));
@@ -75,6 +77,7 @@ TEST_F(RecordFileTest, WritingARecordChangesOnlyItsBytes) {
         std::string bytes;
         std::string expected;
     };
+    // clang-format off
     const Case cases[] = {
         {"0123456789", 1, 1,    "Y",   "Y123456789"}, // a longer "TRANSIT.DAT" keeps its tail
         {"0123456789", 3, 2,  "xyz",   "012xyz6789"},
@@ -82,6 +85,7 @@ TEST_F(RecordFileTest, WritingARecordChangesOnlyItsBytes) {
         {      "0123", 3, 3,  "abc", "0123\0\0abc"s}, // the gap reads as zeros
         {          "", 1, 1,    "Y",            "Y"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE("content \"" + c.content + "\" record " + std::to_string(c.record) + " \"" +
                      c.bytes + "\"");
@@ -121,11 +125,13 @@ TEST_F(RecordFileTest, FailuresNameTheFileAndTheReason) {
         std::string hostPath;
         std::string reason;
     };
+    // clang-format off
     const Case cases[] = {
         // A missing directory is an error: no directory is ever created.
         {"C:\\NODIR\\SMITH.I13", "./NODIR/SMITH.I13", "No such file or directory"},
         {         "DATA.DAT\\X",      "./DATA.DAT/X",           "Not a directory"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dosName);
         try {
