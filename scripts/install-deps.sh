@@ -3,7 +3,7 @@
 # As root it runs apt-get; otherwise it prints the one line to run and fails.
 set -euo pipefail
 
-packages=(cmake make g++ pkg-config libncurses-dev libgtest-dev tmux strace util-linux)
+packages=(cmake make g++ pkg-config libncurses-dev libgtest-dev tmux strace util-linux clang-format)
 
 missing=()
 for p in "${packages[@]}"; do

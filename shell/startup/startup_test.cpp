@@ -261,9 +261,9 @@ TEST_F(StartupTest, AnySetupRecordOpensInsideThePackageOrFailsCleanly) {
     EXPECT_GT(opened, 20);
     EXPECT_GT(refused, 20);
     // Nothing was created beside the package directory, however the names tried to climb.
-    const auto entries = [](const fs::path& directory) {
+    const auto entries = [](const fs::path& folder) {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(directory))
+        for (const auto& entry : fs::directory_iterator(folder))
             names.push_back(entry.path().filename());
         return names;
     };
