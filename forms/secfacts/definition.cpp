@@ -1,0 +1,33 @@
+// The form's settings and tables in the one definition the engine runs; the form computes
+// nothing, so it has no hooks.
+#include "fields.h"
+#include "item_help.h"
+#include "pages.h"
+#include "secfacts.h"
+
+namespace secfacts {
+
+constexpr shell::FormDefinition kDefinition{
+    .title = "EXHIBIT 'A'",
+    .titleColumn = 70,
+    .frameBlanksPageArea = false,  // each page blanks rows 4 to 24 itself
+    .fields = kFields,
+    .extension = ".EXA",
+    .recordLength = kRecordLength,
+    .pages = kPages,
+    .everyPage = {},
+    .pageAreaLastRow = 24,  // the third comment line stands on row 24
+    .onPageUp = shell::PageEntryField::First,
+    .onPageDown = shell::PageEntryField::First,
+    .startPage = 1,
+    .startField = kPages[0].firstField,
+    // Counts and amounts keep the bytes they were stored with until the user types a digit.
+    .reformatNumeric = false,
+    .hideCursorBeforeSave = false,
+    .roundOldValue = false,
+    .dialect = shell::kStandardDialect,
+    .help = &kItemHelp,
+};
+static_assert(shell::isRunnable(kDefinition));
+
+}  // namespace secfacts
