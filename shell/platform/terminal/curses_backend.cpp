@@ -80,8 +80,6 @@ struct CursesBackend::State {
 
     Screen shown;  // the last screen presented: every repaint starts from it
     bool haveShown = false;
-    Screen drawn;  // what the curses window holds
-    bool drawnValid = false;
     bool tooSmall = false;
 
     const char* setCursorStyle = nullptr;    // Ss (DECSCUSR)
@@ -197,25 +195,21 @@ void CursesBackend::State::putCell(int row, int column, const Cell& cell) {
     mvwadd_wchnstr(stdscr, row, column, &shownCell, 1);
 }
 
+// Every cell into the window: doupdate compares the window with what the terminal shows and
+// sends only the cells that differ.
 void CursesBackend::State::drawAll(const Screen& screen) {
     int rowCount = std::min(LINES, kRows);
     int columnCount = std::min(COLS, kColumns);
     for (int row = 0; row < rowCount; ++row) {
         for (int column = 0; column < columnCount; ++column) {
-            const Cell& cell = screen.cells[row][column];
-            if (drawnValid && drawn.cells[row][column] == cell) continue;
-            putCell(row, column, cell);
+            putCell(row, column, screen.cells[row][column]);
         }
     }
-    drawn = screen;
-    drawnValid = true;
 }
 
 // What fits of the form, and the notice on the last row the terminal has.
 void CursesBackend::State::drawSmall() {
-    drawnValid = false;
     if (haveShown) drawAll(shown);
-    drawnValid = false;
     std::string notice = kSmallNotice;
     notice += " (now " + std::to_string(COLS) + "x" + std::to_string(LINES) + ")";
     notice.resize(std::min<size_t>(notice.size(), static_cast<size_t>(std::max(COLS, 0))));
@@ -227,6 +221,7 @@ void CursesBackend::State::drawSmall() {
          ++column) {
         putCell(row, column, Cell{' ', 0, 7});
     }
+    leaveok(stdscr, TRUE);
     if (cursorVisibility != 0) curs_set(0);
     cursorVisibility = 0;
 }
@@ -257,8 +252,10 @@ void CursesBackend::State::showCursor(const Screen& screen) {
 }
 
 // The window's changes out to the terminal, the cursor where `screen` has it; a cursor about to
-// hide goes before the cells change, one about to show after.
+// hide goes before the cells change, one about to show after. A hidden cursor stays wherever the
+// update ends, which saves moving it.
 void CursesBackend::State::update(const Screen& screen) {
+    leaveok(stdscr, screen.cursorVisible ? FALSE : TRUE);
     if (!screen.cursorVisible) {
         if (cursorVisibility != 0) curs_set(0);
         cursorVisibility = 0;
@@ -276,7 +273,6 @@ void CursesBackend::State::onResize() {
     tooSmall = LINES < kRows || COLS < kColumns;
     clearok(curscr, TRUE);
     werase(stdscr);
-    drawnValid = false;
     if (tooSmall || !haveShown) {
         if (tooSmall) drawSmall();
         wnoutrefresh(stdscr);

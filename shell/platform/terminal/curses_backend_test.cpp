@@ -14,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -405,20 +406,35 @@ TEST(CursesBackendTest, CursorShapeThroughDecscusrOrCursSet) {
     }
 }
 
-TEST(CursesBackendTest, PresentSendsOnlyWhatChanged) {
-    plainEnvironment();
-    Pty pty;
-    CursesBackend backend(TerminalSetup{pty.slave(), pty.slave(), "xterm-256color"});
-    Screen screen = sampleScreen();
-    backend.present(screen);
-    ASSERT_TRUE(pty.waitForWritten("ESC=Quit"));
-    std::this_thread::sleep_for(milliseconds(20));
-    pty.forgetWritten();
-    screen.cells[9][9] = Cell{'Q', 15, 0};
-    backend.present(screen);
-    ASSERT_TRUE(pty.waitForWritten("Q"));
-    std::this_thread::sleep_for(milliseconds(20));
-    EXPECT_LT(pty.written().size(), 100u) << pty.written();  // not a repaint of 2000 cells
+// Only the changed cells go out. Typing on moves no cursor: a shown one is already just after the
+// text typed, and a hidden one stays where the last write left it (not at the screen's last cell).
+TEST(CursesBackendTest, PresentSendsOnlyWhatChangedAndNoNeedlessCursorMoves) {
+    const std::regex cursorMotion("\x1b\\[[0-9;]*[ABCDGHd`]|\b");
+    for (bool visible : {true, false}) {
+        plainEnvironment();
+        Pty pty;
+        CursesBackend backend(TerminalSetup{pty.slave(), pty.slave(), "xterm-256color"});
+        Screen screen = sampleScreen();
+        screen.cursorVisible = visible;
+        backend.present(screen);
+        ASSERT_TRUE(pty.waitForWritten("ESC=Quit"));
+        std::this_thread::sleep_for(milliseconds(20));
+        for (int typed = 0; typed < 3; ++typed) {
+            pty.forgetWritten();
+            screen.cells[9][9 + typed] = Cell{'Q', 15, 0};
+            screen.cursorRow = 10;
+            screen.cursorColumn = static_cast<int16_t>(11 + typed);
+            backend.present(screen);
+            ASSERT_TRUE(pty.waitForWritten("Q"));
+            std::this_thread::sleep_for(milliseconds(20));
+            std::string written = pty.written();
+            EXPECT_LT(written.size(), 100u) << written;  // not a repaint of 2000 cells
+            if (typed > 0) {
+                EXPECT_FALSE(std::regex_search(written, cursorMotion))
+                    << "cursor visible " << visible << ", key " << typed << ": " << written;
+            }
+        }
+    }
 }
 
 TEST(CursesBackendTest, SignalWakesBlockedWaitKeyAndStopsIt) {
