@@ -1,3 +1,4 @@
+// Code page 437 as a table of glyphs, ASCII stand-ins and line-drawing letters, and UTF-8.
 #include "cp437.h"
 
 #include <array>
@@ -51,20 +52,13 @@ struct Alias {
     char32_t codePoint;
     unsigned char byte;
 };
-constexpr Alias kAliases[] = {
-    {U'\u03B2', 0xE1},
-    {U'\u03BC', 0xE6}
-};
+constexpr Alias kAliases[] = {{U'\u03B2', 0xE1}, {U'\u03BC', 0xE6}};
 
 }  // namespace
 
-char32_t glyph(unsigned char byte) {
-    return kTable[byte >> 4].glyphs[byte & 15];
-}
+char32_t glyph(unsigned char byte) { return kTable[byte >> 4].glyphs[byte & 15]; }
 
-char asciiFallback(unsigned char byte) {
-    return kTable[byte >> 4].ascii[byte & 15];
-}
+char asciiFallback(unsigned char byte) { return kTable[byte >> 4].ascii[byte & 15]; }
 
 char lineDrawingLetter(unsigned char byte) {
     char letter = kTable[byte >> 4].lineDrawing[byte & 15];

@@ -1,3 +1,4 @@
+// Code page 437 against the conversion tables of the C library, and its stand-ins.
 #include "cp437.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@ TEST(Cp437Test, SymbolsOfControlBytesAndKnownGlyphs) {
         unsigned char byte;
         char32_t glyph;
     } const cases[] = {
+        // clang-format off
         {0x00,      U' '},
         {0x01, U'\u263A'},
         {0x07, U'\u2022'},
@@ -30,6 +32,7 @@ TEST(Cp437Test, SymbolsOfControlBytesAndKnownGlyphs) {
         {0x7F, U'\u2302'},
         {0xB0, U'\u2591'},
         {0xFF, U'\u00A0'},
+        // clang-format on
     };
     for (const Case& c : cases) {
         EXPECT_EQ(glyph(c.byte), c.glyph) << "byte " << int(c.byte);
@@ -96,10 +99,12 @@ TEST(Cp437Test, Utf8Encoding) {
         char32_t codePoint;
         std::string_view bytes;
     } const cases[] = {
+        // clang-format off
         {         U'A',                "A"},
         {    U'\u00A0',         "\xC2\xA0"},
         {    U'\u263A',     "\xE2\x98\xBA"},
         {U'\U0001F600', "\xF0\x9F\x98\x80"},
+        // clang-format on
     };
     for (const Case& c : cases) {
         EXPECT_EQ(utf8(c.codePoint), c.bytes) << "U+" << std::hex << uint32_t(c.codePoint);

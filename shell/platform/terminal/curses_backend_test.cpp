@@ -146,12 +146,8 @@ struct KeyCase {
     std::vector<KeyInput> expected;
 };
 
-KeyInput ext(unsigned char scanCode) {
-    return extendedKey(scanCode);
-}
-KeyInput ord(unsigned char code) {
-    return ordinaryKey(code);
-}
+KeyInput ext(unsigned char scanCode) { return extendedKey(scanCode); }
+KeyInput ord(unsigned char code) { return ordinaryKey(code); }
 
 // What xterm, tmux (whatever its inner TERM), screen and the Linux console send; every TERM
 // must decode every one of them the same way.
@@ -371,9 +367,11 @@ TEST(CursesBackendTest, CursorShapeThroughDecscusrOrCursSet) {
         const char* term;
         std::string_view block, underline, hidden, atEnd;
     } const cases[] = {
+        // clang-format off
         {"xterm-256color", "\x1b[2 q", "\x1b[4 q", "\x1b[?25l", "\x1b[0 q"},
         { "tmux-256color", "\x1b[2 q", "\x1b[4 q", "\x1b[?25l", "\x1b[0 q"},
         {         "linux", "\x1b[?8c", "\x1b[?0c",  "\x1b[?1c", "\x1b[?0c"},
+        // clang-format on
     };
     for (const Case& c : cases) {
         plainEnvironment();
@@ -385,10 +383,12 @@ TEST(CursesBackendTest, CursorShapeThroughDecscusrOrCursSet) {
             CursorShape shape;
             std::string_view expected;
         } const steps[] = {
+            // clang-format off
             { true,     CursorShape::Block,     c.block},
             { true, CursorShape::Underline, c.underline},
             {false, CursorShape::Underline,    c.hidden},
             { true,     CursorShape::Block,     c.block},
+            // clang-format on
         };
         for (const Step& step : steps) {
             pty.forgetWritten();
@@ -511,9 +511,11 @@ TEST(CursesBackendTest, HandBackLeavesFormOnNormalScreenWithCookedTty) {
         const char* term;
         std::string_view leaveAlternate, wrapOff, wrapOn;
     } const cases[] = {
+        // clang-format off
         {"xterm-256color", "\x1b[?1049l", "\x1b[?7l", "\x1b[?7h"},
         // No rmam: the "eat newline" glitch keeps the last cell from scrolling.
         { "tmux-256color", "\x1b[?1049l",         "",         ""},
+        // clang-format on
     };
     for (const Case& c : cases) {
         plainEnvironment();

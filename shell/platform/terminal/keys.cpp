@@ -1,3 +1,4 @@
+// The key tables (terminfo names, fallback sequences) and the decoder of what ncurses hands over.
 #include "keys.h"
 
 #include <array>
@@ -8,12 +9,8 @@
 namespace shell {
 namespace {
 
-constexpr KeyMeaning ext(unsigned char scanCode) {
-    return {true, scanCode};
-}
-constexpr KeyMeaning ord(unsigned char code) {
-    return {false, code};
-}
+constexpr KeyMeaning ext(unsigned char scanCode) { return {true, scanCode}; }
+constexpr KeyMeaning ord(unsigned char code) { return {false, code}; }
 
 // Terminfo names; their key codes differ from one terminal description to another, so the
 // terminal backend looks each one up by name. kf31/kf55 are Ctrl+F7/Alt+F7 and kNXT5/kPRV5
@@ -89,21 +86,13 @@ constexpr AltKey kAltKeys[] = {
 
 constexpr int32_t kEsc = 27;
 
-bool isSequenceMiddle(int32_t c) {
-    return c >= 0x20 && c <= 0x3F;
-}  // parameter, intermediate
-bool isSequenceFinal(int32_t c) {
-    return c >= 0x40 && c <= 0x7E;
-}
+bool isSequenceMiddle(int32_t c) { return c >= 0x20 && c <= 0x3F; }  // parameter, intermediate
+bool isSequenceFinal(int32_t c) { return c >= 0x40 && c <= 0x7E; }
 
 }  // namespace
 
-std::span<const NamedKey> namedKeys() {
-    return kNamedKeys;
-}
-std::span<const SequenceKey> fallbackSequences() {
-    return kFallbackSequences;
-}
+std::span<const NamedKey> namedKeys() { return kNamedKeys; }
+std::span<const SequenceKey> fallbackSequences() { return kFallbackSequences; }
 
 unsigned char altScanCode(unsigned char scanCode) {
     for (const AltKey& alt : kAltKeys) {

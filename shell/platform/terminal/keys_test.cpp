@@ -1,3 +1,4 @@
+// The key decoder against scripted input: sequences, Esc prefixes, unknown sequences, timeouts.
 #include "keys.h"
 
 #include <gtest/gtest.h>
@@ -76,12 +77,8 @@ constexpr int kHomeCode = 601;
 constexpr int kBackspaceCode = 602;
 constexpr int kUnboundCode = 603;
 
-TerminalInput ch(char32_t c) {
-    return {TerminalInput::Kind::Character, int32_t(c)};
-}
-TerminalInput code(int keyCode) {
-    return {TerminalInput::Kind::KeyCode, keyCode};
-}
+TerminalInput ch(char32_t c) { return {TerminalInput::Kind::Character, int32_t(c)}; }
+TerminalInput code(int keyCode) { return {TerminalInput::Kind::KeyCode, keyCode}; }
 
 struct DecoderTest : ::testing::Test {
     void SetUp() override {

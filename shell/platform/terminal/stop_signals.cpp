@@ -1,4 +1,4 @@
-// The only code that installs signal handlers: the stop signals, SIGWINCH and the wake pipe.
+// The terminal's signal handlers: the stop signals, SIGWINCH and the wake pipe that they write to.
 #include "stop_signals.h"
 
 #include <errno.h>
