@@ -221,7 +221,7 @@ void CursesBackend::State::drawSmall() {
          ++column) {
         putCell(row, column, Cell{' ', 0, 7});
     }
-    leaveok(stdscr, TRUE);
+    leaveok(stdscr, TRUE);  // hidden below: left wherever the update ends
     if (cursorVisibility != 0) curs_set(0);
     cursorVisibility = 0;
 }
