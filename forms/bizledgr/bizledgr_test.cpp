@@ -1,0 +1,489 @@
+#include "bizledgr.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "fields.h"
+#include "form_run.h"
+#include "item_help.h"
+#include "screen_dump.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using shell::Screen;
+using shell::testkit::FieldValues;
+using shell::testkit::FormRun;
+using shell::testkit::rowColours;
+
+const shell::FormDefinition& kForm = bizledgr::kDefinition;
+constexpr size_t kLength = 580;
+
+std::string zeros(size_t width) { return std::string(width, '\0'); }
+std::string blanks(size_t width) { return std::string(width, ' '); }
+std::string padded(const std::string& text, size_t width) {
+    std::string result = text;
+    result.resize(width, ' ');
+    return result;
+}
+
+// The keys that take the cursor from the start field to `field`: Enter from the first field of
+// page 1, or Page Down and Enter from the first field of page 2.
+std::string keysTo(int field) {
+    if (field <= 12) return std::string(static_cast<size_t>(field - 1), '\r');
+    return "{PageDown}" + std::string(static_cast<size_t>(field - 13), '\r');
+}
+
+// Totals that no amount of a test record adds up to, so that a recomputation shows.
+const FieldValues kStaleTotals = {{33, "       777"}, {34, "       888"}, {35, "      -111"}};
+
+FieldValues with(FieldValues values, const FieldValues& more) {
+    values.insert(values.end(), more.begin(), more.end());
+    return values;
+}
+
+// The screen as start-up leaves it for the form: cleared in 15 on 0, the status line's two
+// texts on row 25 in the highlight.
+void drawStatusLine(shell::Console& console) {
+    console.setColors(15, 0);
+    console.clearScreen();
+    console.setColors(0, 15);
+    console.moveTo(25, 1);
+    console.write("ESC=Quit");
+    console.moveTo(25, 74);
+    console.write("F1=Help");
+}
+
+// Something in every cell, in colours no form uses, so that a cell left untouched shows.
+void fillScreen(shell::Console& console) {
+    console.setColors(5, 1);
+    for (int16_t row = 1; row <= 25; ++row) {
+        console.moveTo(row, 1);
+        console.write(std::string(80, '#'));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The record
+
+TEST(BizledgrRecord, SplitsAtTheFieldOffsetsAndJoinsBack) {
+    // Byte i holds i modulo 256, so every field's bytes are its own and zero bytes occur.
+    std::string fixture(kLength, '\0');
+    for (size_t i = 0; i < kLength; ++i) fixture[i] = static_cast<char>(i % 256);
+    const std::vector<std::string> texts = shell::splitRecord(kForm, fixture);
+    ASSERT_EQ(texts.size(), 35u);
+    // clang-format off
+    const struct {
+        int field;
+        size_t first;
+        size_t last;
+    } kPlaces[] = {
+        { 1,   0,  39},
+        { 2,  40,  49},
+        { 3,  50,  59},
+        {12, 140, 149},
+        {13, 150, 159},
+        {22, 240, 249},
+        {23, 250, 299},
+        {24, 300, 309},
+        {26, 360, 369},  // the other expenses repeat every 60 bytes
+        {31, 490, 539},
+        {32, 540, 549},
+        {33, 550, 559},
+        {34, 560, 569},
+        {35, 570, 579},
+    };
+    // clang-format on
+    for (const auto& place : kPlaces) {
+        SCOPED_TRACE("field " + std::to_string(place.field));
+        EXPECT_EQ(texts[static_cast<size_t>(place.field - 1)],
+                  fixture.substr(place.first, place.last - place.first + 1));
+    }
+    EXPECT_EQ(shell::joinRecord(kForm, texts), fixture);
+}
+
+// A new file shows blank fields and a totals line of labels only; Esc at once saves it as 580
+// zero bytes, the source field's included (zero bytes are not blank, so they do not become
+// "NONE").
+TEST(BizledgrRecord, NewFileQuitAtOnceSavesZeroBytes) {
+    FormRun form(kForm);
+    ASSERT_FALSE(fs::exists(form.dataFile()));
+    form.check([](const Screen& screen) {
+        for (int16_t field = 1; field <= 12; ++field)
+            EXPECT_EQ(shell::testkit::shownField(kForm, screen, field),
+                      blanks(static_cast<size_t>(bizledgr::fieldRow(field).place.width)))
+                << "field " << field;
+        EXPECT_EQ(shell::rowText(screen, 25).substr(12, 56),
+                  "INCOME " + blanks(10) + " / EXPENSES " + blanks(10) + " / NET " + blanks(10));
+    });
+    form.keys("{Esc}");
+    form.run();
+    EXPECT_EQ(form.fileBytes(), zeros(kLength));
+}
+
+// ---------------------------------------------------------------------------------------------
+// What the editors leave in a field
+
+TEST(BizledgrFields, EditedTextIsStoredAsTheEditorLeavesIt) {
+    // clang-format off
+    const struct {
+        int16_t field;
+        std::string stored;
+        const char* keys;  // typed once the field is current; the Esc that ends every case quits
+        std::string saved;
+    } kCases[] = {
+        // Amounts are re-formatted before their edit, so passing one normalises it.
+        { 3,          "0000000012",         "\r",         "        12"},
+        { 2,           zeros(10),           "\r",         "         0"},
+        {32,           zeros(10),     "{PageUp}",         "         0"},
+        {22,        "12        ",    "{F1}{Esc}",         "        12"},
+        { 5,        "       250",        "7\r",         "         7"},
+        // A blank text left through the editor is "NONE"; zero bytes are not blank.
+        { 1,          blanks(40),           "\r", padded("NONE", 40)},
+        {23,          blanks(50),         "{Up}", padded("NONE", 50)},
+        {31,          blanks(50),   "{PageDown}", padded("NONE", 50)},
+        {25,           zeros(50),           "\r",          zeros(50)},
+        {27, padded("LEASE", 50),    "{Delete}",  padded("EASE", 50)},
+    };
+    // clang-format on
+    for (const auto& c : kCases) {
+        SCOPED_TRACE("field " + std::to_string(c.field) + " keys " + c.keys);
+        FormRun form(kForm);
+        form.store({{c.field, c.stored}});
+        form.keys(keysTo(c.field) + c.keys + "{Esc}");
+        form.run();
+        EXPECT_EQ(form.saved(c.field), c.saved);
+    }
+}
+
+// The form's editor dialect: the caret is a character of the text fields, and Ctrl+F7 and Alt+F7
+// end no edit, so digits typed after them still add to the amount.
+TEST(BizledgrFields, CaretIsTypedAndCtrlF7AndAltF7EndNoEdit) {
+    FormRun form(kForm);
+    form.store({{1, blanks(40)}});
+    form.keys("A^B{CtrlF7}C{AltF7}D{CtrlPageUp}E{CtrlPageDown}F\r");
+    form.keys("1{CtrlF7}2{AltF7}3\r");  // field 2
+    form.keys("{Esc}");
+    form.run();
+    EXPECT_EQ(form.saved(1), padded("A^BCDEF", 40));
+    EXPECT_EQ(form.saved(2), "       123");
+}
+
+// ---------------------------------------------------------------------------------------------
+// The pages
+
+// Each field shows its two-digit number followed by '_' up to its width, so that its place is
+// visible.
+FieldValues numberedFields() {
+    FieldValues values;
+    for (const shell::FieldRow& row : bizledgr::kFields) {
+        std::string text = std::to_string(100 + row.field).substr(1);
+        text.resize(static_cast<size_t>(row.place.width), '_');
+        values.emplace_back(row.field, text);
+    }
+    return values;
+}
+
+// The page, its blanked rows and the totals line drawn from the stored totals; rows 1 and 2 and
+// the status line's cells of row 25 untouched.
+TEST(BizledgrPages, EachPageMatchesItsHandWrittenScreen) {
+    for (int16_t page = 1; page <= 2; ++page) {
+        SCOPED_TRACE("page " + std::to_string(page));
+        const shell::testkit::GoldenScreen expected = shell::testkit::readGolden(
+            fs::path(TESTDATA_DIR) / ("page" + std::to_string(page) + ".txt"));
+        ASSERT_EQ(expected.text.size(), 23u);
+        ASSERT_EQ(expected.colours.size(), 23u);
+
+        shell::MemoryBackend backend;
+        shell::Console console(backend);
+        fillScreen(console);
+        shell::FormState form{
+            console, kForm,
+            shell::splitRecord(kForm, shell::testkit::recordOf(kForm, numberedFields()))};
+        shell::paintFormPage(form, page);
+
+        const Screen& screen = console.screen();
+        shell::testkit::expectScreen(screen, expected);
+        for (int row : {1, 2}) {
+            EXPECT_EQ(shell::rowText(screen, row), std::string(80, '#')) << "row " << row;
+            EXPECT_EQ(rowColours(screen, row), std::string(80, 's')) << "row " << row;
+        }
+        EXPECT_EQ(console.foreground(), 15);
+        EXPECT_EQ(console.background(), 0);
+    }
+}
+
+TEST(BizledgrPages, OpeningShowsTheTitleAndHighlightsTheSource) {
+    FormRun form(kForm);
+    form.store({{1, padded("RETAIL SALES", 40)}});
+    fillScreen(form.console());
+    form.check([](const Screen& screen) {
+        EXPECT_EQ(shell::rowText(screen, 2),
+                  std::string(40, '#') + blanks(18) + "INCOME/EXP. (BUSINESS)");
+        EXPECT_EQ(rowColours(screen, 2), std::string(40, 's') + std::string(40, 'g'));
+        EXPECT_EQ(shell::testkit::pageLabel(screen), "PAGE 01 OF 02");
+        EXPECT_EQ(shell::testkit::shownField(kForm, screen, 1), padded("RETAIL SALES", 40));
+        EXPECT_TRUE(shell::testkit::isCurrent(kForm, screen, 1));
+        EXPECT_EQ(screen.cursorColumn, 10);  // the text editor starts on the field's first cell
+        EXPECT_TRUE(screen.cursorVisible);
+    });
+    form.keys("{Esc}");
+    form.run();
+    // The cursor is not hidden for the save.
+    EXPECT_TRUE(form.backend().presented().cursorVisible);
+}
+
+// Row 25 is start-up's status line with the totals line between its two texts: page changes and
+// a totals update rewrite columns 13 to 68 only.
+TEST(BizledgrPages, TotalsLineStandsBetweenTheStatusLineTexts) {
+    const std::string kColours = std::string(8, 'h') + std::string(4, 'w') + std::string(56, 'h') +
+                                 std::string(5, 'w') + std::string(7, 'h');
+    FormRun form(kForm);
+    drawStatusLine(form.console());
+    form.check([&](const Screen& screen) {
+        EXPECT_EQ(
+            shell::rowText(screen, 25),
+            "ESC=Quit    INCOME            / EXPENSES            / NET                F1=Help");
+        EXPECT_EQ(rowColours(screen, 25), kColours);
+    });
+    for (const char* keys : {"\r1000\r", "{PageDown}", "{PageUp}"}) {
+        form.keys(keys);
+        form.check([&, keys](const Screen& screen) {
+            SCOPED_TRACE(std::string("after ") + keys);
+            EXPECT_EQ(shell::rowText(screen, 25),
+                      "ESC=Quit    INCOME       1000 / EXPENSES          0 / NET       1000     "
+                      "F1=Help");
+            EXPECT_EQ(rowColours(screen, 25), kColours);
+        });
+    }
+    form.keys("{Esc}");
+    form.run();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Moving through the form
+
+TEST(BizledgrNavigation, FieldsWrapWithinTheirPageAndPageKeysGoToTheOtherPagesFirstField) {
+    // clang-format off
+    const struct {
+        const char* keys;
+        int16_t field;
+        const char* page;
+    } kCases[] = {
+        {                                "{Up}", 12, "PAGE 01 OF 02"},
+        {                              "{Up}\r",  1, "PAGE 01 OF 02"},
+        {                "\r\r\r\r\r\r\r\r\r\r\r", 12, "PAGE 01 OF 02"},
+        {                          "{PageDown}", 13, "PAGE 02 OF 02"},
+        {                      "{PageDown}{Up}", 32, "PAGE 02 OF 02"},
+        {                    "{PageDown}{Up}\r", 13, "PAGE 02 OF 02"},
+        {                            "{PageUp}", 13, "PAGE 02 OF 02"},
+        {                    "\r\r\r\r\r{PageUp}", 13, "PAGE 02 OF 02"},
+        {                "{PageDown}{Up}{PageUp}",  1, "PAGE 01 OF 02"},
+        {          "{PageDown}\r\r\r{PageDown}",  1, "PAGE 01 OF 02"},
+        {                "{PageDown}{PageDown}",  1, "PAGE 01 OF 02"},
+        {   "{F2}{F3}{F4}{Tab}{CtrlP}{CtrlD}",  1, "PAGE 01 OF 02"},
+        {              "\r{F2}{Tab}{CtrlF7}\r",  3, "PAGE 01 OF 02"},
+    };
+    // clang-format on
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::string("keys ") + c.keys);
+        FormRun form(kForm);
+        form.keys(c.keys);
+        form.check([&](const Screen& screen) {
+            EXPECT_TRUE(shell::testkit::isCurrent(kForm, screen, c.field));
+            EXPECT_EQ(shell::testkit::pageLabel(screen), c.page);
+        });
+        form.keys("{Esc}");
+        form.run();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The totals
+
+// Each case types its keys and leaves the field with `leave` (none: the closing Esc leaves it);
+// the totals line then shows, and the record saves, income, expenses and net income.
+TEST(BizledgrTotals, SummedFromTheAmountsWheneverAnAmountChanges) {
+    // clang-format off
+    const struct {
+        const char* name;
+        FieldValues stored;
+        const char* keys;
+        const char* leave;
+        std::string income;
+        std::string expenses;
+        std::string net;
+    } kCases[] = {
+        {"income 1000 and no expenses",
+         {}, "\r1000", "\r",
+         "      1000", "         0", "      1000"},
+        {"expenses above the income give a minus sign",
+         {{2, "       500"}}, "\r\r700", "\r",
+         "       500", "       700", "      -200"},
+        {"the amounts of both pages add up, the other expenses' too",
+         {{2, "      5000"}, {13, "       100"}, {22, "        20"}, {24, "         3"},
+          {30, "      2000"}}, "{PageDown}{Up}1", "\r",
+         "      5000", "      2124", "      2876"},
+        {"an amount left unchanged recomputes nothing, not even blank totals",
+         {{2, "      1000"}, {3, "        50"}}, "\r\r", "\r",
+         zeros(10), zeros(10), zeros(10)},
+        {"a stored 0000000012 passed is the same amount",
+         with(kStaleTotals, {{3, "0000000012"}}), "\r\r", "\r",
+         "       777", "       888", "      -111"},
+        {"typing the source and a description recomputes nothing",
+         with(kStaleTotals, {{1, padded("2 STORES", 40)}, {2, "      1000"}}),
+         "ACME{PageDown}{Up}{Up}LICENSES", "\r",
+         "       777", "       888", "      -111"},
+        {"a half dollar is not rounded before it is compared",
+         with(kStaleTotals, {{3, "       2.5"}}), "\r\r2", "\r",
+         "         0", "         2", "        -2"},
+        {"a change left with Esc",
+         {}, "\r250", "",
+         "       250", "         0", "       250"},
+        {"a change left with Page Down",
+         {}, "{Up}40", "{PageDown}",
+         "         0", "        40", "       -40"},
+        {"a change left with F1",
+         {}, "\r300", "{F1}{Esc}",
+         "       300", "         0", "       300"},
+        {"a net loss of a billion shows the overflow mark, not a gain",
+         {}, "\r\r1000000000", "\r",
+         "         0", "1000000000", "**********"},
+        {"eleven digits of expenses show the overflow mark",
+         {{4, "9999999999"}}, "\r\r1", "\r",
+         "         0", "**********", "**********"},
+        {"a positive ten-digit total only drops its blank",
+         {{2, "9999999999"}, {4, "9999999990"}}, "\r\r9", "\r",
+         "9999999999", "9999999999", "         0"},
+        {"the mark leaves once the figure fits",
+         {{3, "9999999999"}, {4, "         1"}, {34, "**********"}, {35, "**********"}},
+         "\r\r5", "\r",
+         "         0", "         6", "        -6"},
+    };
+    // clang-format on
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        FormRun form(kForm);
+        form.store(c.stored);
+        form.keys(std::string(c.keys) + c.leave);
+        if (*c.leave != '\0') {
+            form.check([&](const Screen& screen) {
+                std::string line =
+                    "INCOME " + c.income + " / EXPENSES " + c.expenses + " / NET " + c.net;
+                for (char& cell : line)
+                    if (cell == '\0') cell = ' ';  // zero bytes show as blank cells
+                EXPECT_EQ(shell::rowText(screen, 25).substr(12, 56), line);
+                EXPECT_EQ(rowColours(screen, 25).substr(12, 56), std::string(56, 'h'));
+            });
+        }
+        form.keys("{Esc}");
+        form.run();
+        EXPECT_EQ(form.saved(33), c.income);
+        EXPECT_EQ(form.saved(34), c.expenses);
+        EXPECT_EQ(form.saved(35), c.net);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Help
+
+// F1 and Esc give back the screen as it was before F1: the page with its current values, the
+// totals line and the highlighted field, and no prompt left on row 24.
+TEST(BizledgrHelp, HelpThenEscRepaintsThePageAsItWas) {
+    // clang-format off
+    const struct {
+        const char* keys;
+        int16_t field;
+    } kCases[] = {
+        {          "\r1000\r{Up}",  2},
+        {"{PageDown}\r55\r\r{Up}", 15},
+        {"{PageUp}\r\r\r\r\r\r\r\r\r\rRENT\r{Up}", 23},
+    };
+    // clang-format on
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::string("keys ") + c.keys);
+        FormRun form(kForm);
+        form.store({{3, "        70"}});
+        drawStatusLine(form.console());
+        std::vector<std::string> before;
+        form.keys(c.keys);
+        form.check([&](const Screen& screen) {
+            EXPECT_TRUE(shell::testkit::isCurrent(kForm, screen, c.field));
+            for (int row = 3; row <= 25; ++row) {
+                before.push_back(shell::rowText(screen, row));
+                before.push_back(rowColours(screen, row));
+            }
+        });
+        form.keys("{F1}");
+        form.check([](const Screen& screen) {
+            EXPECT_EQ(shell::rowText(screen, 24).substr(20, 14), "SELECT USING (");
+            EXPECT_EQ(rowColours(screen, 24).substr(20, 40), std::string(40, 'c'));
+        });
+        form.keys("{Esc}");
+        form.check([&](const Screen& screen) {
+            ASSERT_EQ(before.size(), 46u);
+            for (int row = 3; row <= 25; ++row) {
+                const size_t index = static_cast<size_t>(row - 3) * 2;
+                EXPECT_EQ(shell::rowText(screen, row), before[index]) << "row " << row;
+                EXPECT_EQ(rowColours(screen, row), before[index + 1]) << "row " << row;
+            }
+            EXPECT_EQ(shell::rowText(screen, 24), blanks(80));
+        });
+        form.keys("{Esc}");
+        form.run();
+    }
+}
+
+TEST(BizledgrHelp, ItemHelpShowsThePageAndFieldRecordsOnTheirRows) {
+    shell::testkit::TempPackage package;
+    std::string file;
+    for (int record = 1; record <= 12; ++record)
+        file += padded("HELP RECORD " + std::to_string(record), 80);
+    shell::testkit::writeFile("HELPSEC4.OVL", file);
+    auto record = [&](int n) { return file.substr(static_cast<size_t>(n - 1) * 80, 80); };
+
+    // clang-format off
+    const struct {
+        int16_t page;
+        int16_t field;
+        int row7;
+        int row8;
+        int row12;  // 0: the row stays blank
+        int row13;
+    } kCases[] = {
+        {1,  1, 2, 3,  6,  0},
+        {1,  2, 2, 3,  0,  7},
+        {1,  3, 2, 3,  8,  0},
+        {1, 12, 2, 3,  8,  0},
+        {2, 13, 4, 5,  8,  0},
+        {2, 22, 4, 5,  8,  0},
+        {2, 23, 4, 5,  9, 10},
+        {2, 31, 4, 5,  9, 10},
+        {2, 24, 4, 5, 11, 12},
+        {2, 32, 4, 5, 11, 12},
+    };
+    // clang-format on
+    for (const auto& c : kCases) {
+        SCOPED_TRACE("page " + std::to_string(c.page) + " field " + std::to_string(c.field));
+        shell::MemoryBackend backend;
+        shell::Console console(backend);
+        shell::ItemHelpPage(console, bizledgr::kItemHelp, c.page, c.field);
+        const Screen& screen = console.screen();
+        EXPECT_EQ(shell::rowText(screen, 5), record(1));
+        EXPECT_EQ(rowColours(screen, 5), std::string(80, 'r'));
+        EXPECT_EQ(shell::rowText(screen, 7), record(c.row7));
+        EXPECT_EQ(shell::rowText(screen, 8), record(c.row8));
+        EXPECT_EQ(shell::rowText(screen, 9), blanks(80));
+        EXPECT_EQ(shell::rowText(screen, 10), blanks(30) + "CURRENT ENTRY FIELD" + blanks(31));
+        EXPECT_EQ(shell::rowText(screen, 12), c.row12 ? record(c.row12) : blanks(80));
+        EXPECT_EQ(shell::rowText(screen, 13), c.row13 ? record(c.row13) : blanks(80));
+        if (c.row13) {
+            EXPECT_EQ(rowColours(screen, 13), std::string(80, 'y'));
+        }
+    }
+}
+
+}  // namespace
