@@ -18,6 +18,6 @@ function(add_form program)
 
   if(FORM_TESTS)
     add_unit_test(${name}_test ${FORM_TESTS})
-    target_link_libraries(${name}_test PRIVATE ${name}_form shell_testkit)
+    target_link_libraries(${name}_test PRIVATE ${name}_form shell_testkit shell_startup)
   endif()
 endfunction()

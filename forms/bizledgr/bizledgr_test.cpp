@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "fields.h"
+#include "form_checks.h"
 #include "form_run.h"
 #include "item_help.h"
 #include "screen_dump.h"
+#include "startup.h"
 
 namespace {
 
@@ -47,24 +49,8 @@ FieldValues with(FieldValues values, const FieldValues& more) {
 
 // The screen as start-up leaves it for the form: cleared in 15 on 0, the status line's two
 // texts on row 25 in the highlight.
-void drawStatusLine(shell::Console& console) {
-    console.setColors(15, 0);
-    console.clearScreen();
-    console.setColors(0, 15);
-    console.moveTo(25, 1);
-    console.write("ESC=Quit");
-    console.moveTo(25, 74);
-    console.write("F1=Help");
-}
 
 // Something in every cell, in colours no form uses, so that a cell left untouched shows.
-void fillScreen(shell::Console& console) {
-    console.setColors(5, 1);
-    for (int16_t row = 1; row <= 25; ++row) {
-        console.moveTo(row, 1);
-        console.write(std::string(80, '#'));
-    }
-}
 
 // ---------------------------------------------------------------------------------------------
 // The record
@@ -177,49 +163,19 @@ TEST(BizledgrFields, CaretIsTypedAndCtrlF7AndAltF7EndNoEdit) {
 
 // Each field shows its two-digit number followed by '_' up to its width, so that its place is
 // visible.
-FieldValues numberedFields() {
-    FieldValues values;
-    for (const shell::FieldRow& row : bizledgr::kFields) {
-        std::string text = std::to_string(100 + row.field).substr(1);
-        text.resize(static_cast<size_t>(row.place.width), '_');
-        values.emplace_back(row.field, text);
-    }
-    return values;
-}
 
 // The page, its blanked rows and the totals line drawn from the stored totals; rows 1 and 2 and
 // the status line's cells of row 25 untouched.
 TEST(BizledgrPages, EachPageMatchesItsHandWrittenScreen) {
-    for (int16_t page = 1; page <= 2; ++page) {
-        SCOPED_TRACE("page " + std::to_string(page));
-        const shell::testkit::GoldenScreen expected = shell::testkit::readGolden(
-            fs::path(TESTDATA_DIR) / ("page" + std::to_string(page) + ".txt"));
-        ASSERT_EQ(expected.text.size(), 23u);
-        ASSERT_EQ(expected.colours.size(), 23u);
-
-        shell::MemoryBackend backend;
-        shell::Console console(backend);
-        fillScreen(console);
-        shell::FormState form{
-            console, kForm,
-            shell::splitRecord(kForm, shell::testkit::recordOf(kForm, numberedFields()))};
-        shell::paintFormPage(form, page);
-
-        const Screen& screen = console.screen();
-        shell::testkit::expectScreen(screen, expected);
-        for (int row : {1, 2}) {
-            EXPECT_EQ(shell::rowText(screen, row), std::string(80, '#')) << "row " << row;
-            EXPECT_EQ(rowColours(screen, row), std::string(80, 's')) << "row " << row;
-        }
-        EXPECT_EQ(console.foreground(), 15);
-        EXPECT_EQ(console.background(), 0);
-    }
+    for (int16_t page = 1; page <= 2; ++page)
+        shell::testkit::expectPageMatchesGolden(
+            kForm, page, fs::path(TESTDATA_DIR) / ("page" + std::to_string(page) + ".txt"));
 }
 
 TEST(BizledgrPages, OpeningShowsTheTitleAndHighlightsTheSource) {
     FormRun form(kForm);
     form.store({{1, padded("RETAIL SALES", 40)}});
-    fillScreen(form.console());
+    shell::testkit::fillScreen(form.console());
     form.check([](const Screen& screen) {
         EXPECT_EQ(shell::rowText(screen, 2),
                   std::string(40, '#') + blanks(18) + "INCOME/EXP. (BUSINESS)");
@@ -242,7 +198,7 @@ TEST(BizledgrPages, TotalsLineStandsBetweenTheStatusLineTexts) {
     const std::string kColours = std::string(8, 'h') + std::string(4, 'w') + std::string(56, 'h') +
                                  std::string(5, 'w') + std::string(7, 'h');
     FormRun form(kForm);
-    drawStatusLine(form.console());
+    shell::drawStatusLine(form.console());
     form.check([&](const Screen& screen) {
         EXPECT_EQ(
             shell::rowText(screen, 25),
@@ -268,11 +224,7 @@ TEST(BizledgrPages, TotalsLineStandsBetweenTheStatusLineTexts) {
 
 TEST(BizledgrNavigation, FieldsWrapWithinTheirPageAndPageKeysGoToTheOtherPagesFirstField) {
     // clang-format off
-    const struct {
-        const char* keys;
-        int16_t field;
-        const char* page;
-    } kCases[] = {
+    const shell::testkit::Landing kCases[] = {
         {                                "{Up}", 12, "PAGE 01 OF 02"},
         {                              "{Up}\r",  1, "PAGE 01 OF 02"},
         {                "\r\r\r\r\r\r\r\r\r\r\r", 12, "PAGE 01 OF 02"},
@@ -288,17 +240,7 @@ TEST(BizledgrNavigation, FieldsWrapWithinTheirPageAndPageKeysGoToTheOtherPagesFi
         {              "\r{F2}{Tab}{CtrlF7}\r",  3, "PAGE 01 OF 02"},
     };
     // clang-format on
-    for (const auto& c : kCases) {
-        SCOPED_TRACE(std::string("keys ") + c.keys);
-        FormRun form(kForm);
-        form.keys(c.keys);
-        form.check([&](const Screen& screen) {
-            EXPECT_TRUE(shell::testkit::isCurrent(kForm, screen, c.field));
-            EXPECT_EQ(shell::testkit::pageLabel(screen), c.page);
-        });
-        form.keys("{Esc}");
-        form.run();
-    }
+    shell::testkit::expectLandings(kForm, kCases);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -407,7 +349,7 @@ TEST(BizledgrHelp, HelpThenEscRepaintsThePageAsItWas) {
         SCOPED_TRACE(std::string("keys ") + c.keys);
         FormRun form(kForm);
         form.store({{3, "        70"}});
-        drawStatusLine(form.console());
+        shell::drawStatusLine(form.console());
         std::vector<std::string> before;
         form.keys(c.keys);
         form.check([&](const Screen& screen) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fields.h"
+#include "form_checks.h"
 #include "form_run.h"
 #include "item_help.h"
 #include "screen_dump.h"
@@ -40,13 +41,6 @@ bool isCurrent(const Screen& screen, int16_t field) {
 }
 
 // Something in every cell, in colours no form uses, so that a cell left untouched shows.
-void fillScreen(shell::Console& console) {
-    console.setColors(5, 1);
-    for (int16_t row = 1; row <= 25; ++row) {
-        console.moveTo(row, 1);
-        console.write(std::string(80, '#'));
-    }
-}
 
 // ---------------------------------------------------------------------------------------------
 // The record
@@ -124,46 +118,16 @@ TEST(FirmledgRecord, WholeRecordIsLoadedAsItIsAndKeepsWhatFollows) {
 
 // Each field shows its two-digit number followed by '_' up to its width; a box shows the last
 // digit of its number.
-FieldValues numberedFields() {
-    FieldValues values;
-    for (const shell::FieldRow& row : firmledg::kFields) {
-        std::string text = std::to_string(100 + row.field).substr(row.place.width < 2 ? 2 : 1);
-        text.resize(static_cast<size_t>(row.place.width), '_');
-        values.emplace_back(row.field, text);
-    }
-    return values;
-}
 
 TEST(FirmledgPages, EachPageMatchesItsHandWrittenScreen) {
-    for (int16_t page = 1; page <= 2; ++page) {
-        SCOPED_TRACE("page " + std::to_string(page));
-        const shell::testkit::GoldenScreen expected = shell::testkit::readGolden(
-            fs::path(TESTDATA_DIR) / ("page" + std::to_string(page) + ".txt"));
-        ASSERT_EQ(expected.text.size(), 22u);
-        ASSERT_EQ(expected.colours.size(), 22u);
-
-        shell::MemoryBackend backend;
-        shell::Console console(backend);
-        fillScreen(console);
-        shell::FormState form{
-            console, kForm,
-            shell::splitRecord(kForm, shell::testkit::recordOf(kForm, numberedFields()))};
-        shell::paintFormPage(form, page);
-
-        const Screen& screen = console.screen();
-        shell::testkit::expectScreen(screen, expected);
-        for (int row : {1, 2, 25}) {
-            EXPECT_EQ(shell::rowText(screen, row), std::string(80, '#')) << "row " << row;
-            EXPECT_EQ(rowColours(screen, row), std::string(80, 's')) << "row " << row;
-        }
-        EXPECT_EQ(console.foreground(), 15);
-        EXPECT_EQ(console.background(), 0);
-    }
+    for (int16_t page = 1; page <= 2; ++page)
+        shell::testkit::expectPageMatchesGolden(
+            kForm, page, fs::path(TESTDATA_DIR) / ("page" + std::to_string(page) + ".txt"));
 }
 
 TEST(FirmledgPages, NewCaseOpensOnItsDefaultsWithTheCashBasisBoxCurrent) {
     FormRun form(kForm);
-    fillScreen(form.console());
+    shell::testkit::fillScreen(form.console());
     form.check([](const Screen& screen) {
         shell::testkit::expectScreen(
             screen, shell::testkit::readGolden(fs::path(TESTDATA_DIR) / "opening.txt"));
@@ -185,11 +149,7 @@ TEST(FirmledgPages, NewCaseOpensOnItsDefaultsWithTheCashBasisBoxCurrent) {
 
 TEST(FirmledgPages, PageAndFieldMovesStayOffTheComputedAmounts) {
     // clang-format off
-    const struct {
-        const char* keys;
-        int16_t field;
-        const char* page;
-    } kCases[] = {
+    const shell::testkit::Landing kCases[] = {
         {                "\r\r\r\r\r\r",  9, "PAGE 01 OF 02"},
         {          "\r\r\r\r\r\r{Down}",  3, "PAGE 01 OF 02"},
         {                        "{Up}",  9, "PAGE 01 OF 02"},
@@ -204,17 +164,7 @@ TEST(FirmledgPages, PageAndFieldMovesStayOffTheComputedAmounts) {
         {          "\r\r{F2}{Tab}{CtrlP}",  5, "PAGE 01 OF 02"},
     };
     // clang-format on
-    for (const auto& c : kCases) {
-        SCOPED_TRACE(std::string("keys ") + c.keys);
-        FormRun form(kForm);
-        form.keys(c.keys);
-        form.check([&](const Screen& screen) {
-            EXPECT_TRUE(isCurrent(screen, c.field));
-            EXPECT_EQ(shell::testkit::pageLabel(screen), c.page);
-        });
-        form.keys("{Esc}");
-        form.run();
-    }
+    shell::testkit::expectLandings(kForm, kCases);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fields.h"
+#include "form_checks.h"
 #include "form_run.h"
 #include "item_help.h"
 #include "screen_dump.h"
@@ -246,56 +247,19 @@ TEST(SecfactsFields, CaretIsTypedAndWageplansExtraKeysAreIgnored) {
 
 // Each field shows its two-digit number followed by '_' up to its width, so that its place is
 // visible.
-FieldValues numberedFields() {
-    FieldValues values;
-    for (const shell::FieldRow& row : secfacts::kFields) {
-        std::string text = std::to_string(100 + row.field).substr(1);
-        text.resize(static_cast<size_t>(row.place.width), '_');
-        values.emplace_back(row.field, text);
-    }
-    return values;
-}
 
 // Something in every cell, in colours no form uses, so that a cell left untouched shows.
-void fillScreen(shell::Console& console) {
-    console.setColors(5, 1);
-    for (int16_t row = 1; row <= 25; ++row) {
-        console.moveTo(row, 1);
-        console.write(std::string(80, '#'));
-    }
-}
 
 TEST(SecfactsPages, EachPageMatchesItsHandWrittenScreen) {
-    for (int16_t page = 1; page <= 4; ++page) {
-        SCOPED_TRACE("page " + std::to_string(page));
-        const shell::testkit::GoldenScreen expected = shell::testkit::readGolden(
-            fs::path(TESTDATA_DIR) / ("page" + std::to_string(page) + ".txt"));
-        ASSERT_EQ(expected.text.size(), 22u);
-        ASSERT_EQ(expected.colours.size(), 22u);
-
-        shell::MemoryBackend backend;
-        shell::Console console(backend);
-        fillScreen(console);
-        shell::FormState form{
-            console, kForm,
-            shell::splitRecord(kForm, shell::testkit::recordOf(kForm, numberedFields()))};
-        shell::paintFormPage(form, page);
-
-        const Screen& screen = console.screen();
-        shell::testkit::expectScreen(screen, expected);
-        for (int row : {1, 2, 25}) {
-            EXPECT_EQ(shell::rowText(screen, row), std::string(80, '#')) << "row " << row;
-            EXPECT_EQ(rowColours(screen, row), std::string(80, 's')) << "row " << row;
-        }
-        EXPECT_EQ(console.foreground(), 15);
-        EXPECT_EQ(console.background(), 0);
-    }
+    for (int16_t page = 1; page <= 4; ++page)
+        shell::testkit::expectPageMatchesGolden(
+            kForm, page, fs::path(TESTDATA_DIR) / ("page" + std::to_string(page) + ".txt"));
 }
 
 TEST(SecfactsPages, OpeningShowsTheTitleAndHighlightsTheSecFileNumber) {
     FormRun form(kForm);
     form.store({{3, padded("2-12345", 20)}});
-    fillScreen(form.console());
+    shell::testkit::fillScreen(form.console());
     form.check([](const Screen& screen) {
         EXPECT_EQ(shell::rowText(screen, 2), std::string(40, '#') + blanks(29) + "EXHIBIT 'A'");
         EXPECT_EQ(rowColours(screen, 2), std::string(40, 's') + std::string(40, 'g'));
@@ -316,11 +280,7 @@ TEST(SecfactsPages, OpeningShowsTheTitleAndHighlightsTheSecFileNumber) {
 
 TEST(SecfactsNavigation, FieldsWrapWithinTheirPageAndPagesWrapOverTheFour) {
     // clang-format off
-    const struct {
-        const char* keys;
-        int16_t field;
-        const char* page;
-    } kCases[] = {
+    const shell::testkit::Landing kCases[] = {
         {                                    "{Up}", 20, "PAGE 01 OF 04"},
         {                                  "{Up}\r",  3, "PAGE 01 OF 04"},
         {                         "{F2}{F3}{F4}{Tab}",  3, "PAGE 01 OF 04"},
@@ -339,17 +299,7 @@ TEST(SecfactsNavigation, FieldsWrapWithinTheirPageAndPagesWrapOverTheFour) {
         {      "{PageDown}{PageDown}{PageDown}{Up}", 49, "PAGE 04 OF 04"},
     };
     // clang-format on
-    for (const auto& c : kCases) {
-        SCOPED_TRACE(std::string("keys ") + c.keys);
-        FormRun form(kForm);
-        form.keys(c.keys);
-        form.check([&](const Screen& screen) {
-            EXPECT_TRUE(shell::testkit::isCurrent(kForm, screen, c.field));
-            EXPECT_EQ(shell::testkit::pageLabel(screen), c.page);
-        });
-        form.keys("{Esc}");
-        form.run();
-    }
+    shell::testkit::expectLandings(kForm, kCases);
 }
 
 // Whatever key ends an edit, what was typed stays in the field and is saved.

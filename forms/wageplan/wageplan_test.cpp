@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fields.h"
+#include "form_checks.h"
 #include "form_run.h"
 #include "item_help.h"
 #include "screen_dump.h"
@@ -63,50 +64,13 @@ TEST(WageplanRecord, SplitsAtTheFieldOffsetsAndJoinsBack) {
 
 // Each field shows its two-digit number followed by '_' up to its width, so that its place is
 // visible.
-FieldValues numberedFields() {
-    FieldValues values;
-    for (const shell::FieldRow& row : wageplan::kFields) {
-        std::string text = std::to_string(100 + row.field).substr(1);
-        text.resize(static_cast<size_t>(row.place.width), '_');
-        values.emplace_back(row.field, text);
-    }
-    return values;
-}
 
 // Something in every cell, in colours no form uses, so that a cell left untouched shows.
-void fillScreen(shell::Console& console) {
-    console.setColors(5, 1);
-    for (int16_t row = 1; row <= 25; ++row) {
-        console.moveTo(row, 1);
-        console.write(std::string(80, '#'));
-    }
-}
 
 TEST(WageplanPages, EachPageMatchesItsHandWrittenScreen) {
-    for (int16_t page = 1; page <= 4; ++page) {
-        SCOPED_TRACE("page " + std::to_string(page));
-        const shell::testkit::GoldenScreen expected = shell::testkit::readGolden(
-            fs::path(TESTDATA_DIR) / ("page" + std::to_string(page) + ".txt"));
-        ASSERT_EQ(expected.text.size(), 21u);
-        ASSERT_EQ(expected.colours.size(), 21u);
-
-        shell::MemoryBackend backend;
-        shell::Console console(backend);
-        fillScreen(console);
-        shell::FormState form{
-            console, kForm,
-            shell::splitRecord(kForm, shell::testkit::recordOf(kForm, numberedFields()))};
-        shell::paintFormPage(form, page);
-
-        const Screen& screen = console.screen();
-        shell::testkit::expectScreen(screen, expected);
-        for (int row : {1, 2, 24, 25}) {
-            EXPECT_EQ(shell::rowText(screen, row), std::string(80, '#')) << "row " << row;
-            EXPECT_EQ(rowColours(screen, row), std::string(80, 's')) << "row " << row;
-        }
-        EXPECT_EQ(console.foreground(), 15);
-        EXPECT_EQ(console.background(), 0);
-    }
+    for (int16_t page = 1; page <= 4; ++page)
+        shell::testkit::expectPageMatchesGolden(
+            kForm, page, fs::path(TESTDATA_DIR) / ("page" + std::to_string(page) + ".txt"));
 }
 
 // The frame blanks rows 4 to 24 before the first page; the totals line follows the page and the
@@ -114,7 +78,7 @@ TEST(WageplanPages, EachPageMatchesItsHandWrittenScreen) {
 TEST(WageplanPages, OpeningScreenIsTheFramePageOneTheTotalsLineAndTheStartField) {
     FormRun form(kForm);
     form.store({{3, "       250"}, {92, "       500"}, {93, "       250"}, {94, "       250"}});
-    fillScreen(form.console());
+    shell::testkit::fillScreen(form.console());
     form.check([](const Screen& screen) {
         shell::testkit::expectScreen(
             screen, shell::testkit::readGolden(fs::path(TESTDATA_DIR) / "opening.txt"));
@@ -155,11 +119,7 @@ void expectTotalsRow(const Screen& screen, const std::string& income, const std:
 
 TEST(WageplanRun, PageAndFieldMovesLandWhereTheFormSays) {
     // clang-format off
-    const struct {
-        const char* keys;
-        int16_t field;
-        const char* page;
-    } kCases[] = {
+    const shell::testkit::Landing kCases[] = {
         {                          "{PageUp}", 89, "PAGE 04 OF 04"},
         {                "{PageUp}{PageDown}",  3, "PAGE 01 OF 04"},
         {        "{PageDown}{PageDown}{PageUp}", 40, "PAGE 02 OF 04"},
@@ -173,17 +133,7 @@ TEST(WageplanRun, PageAndFieldMovesLandWhereTheFormSays) {
         {                   "{F2}{Tab}{Down}",  4, "PAGE 01 OF 04"},
     };
     // clang-format on
-    for (const auto& c : kCases) {
-        SCOPED_TRACE(std::string("keys ") + c.keys);
-        FormRun form(kForm);
-        form.keys(c.keys);
-        form.check([&](const Screen& screen) {
-            EXPECT_TRUE(isCurrent(screen, c.field));
-            EXPECT_EQ(shell::testkit::pageLabel(screen), c.page);
-        });
-        form.keys("{Esc}");
-        form.run();
-    }
+    shell::testkit::expectLandings(kForm, kCases);
 }
 
 TEST(WageplanRun, PageChangesLeaveTheTitleAndTheTotalsLineAlone) {

@@ -63,7 +63,7 @@ std::string buildCasePath(const SetupRecord& setup) {
     return casePath;
 }
 
-void runForm(Console& console, const FormController& controller) {
+void drawStatusLine(Console& console) {
     console.setColors(15, 0);
     console.clearScreen();
     console.setColors(0, 15);
@@ -71,6 +71,10 @@ void runForm(Console& console, const FormController& controller) {
     console.write("ESC=Quit");
     console.moveTo(25, 74);
     console.write("F1=Help");
+}
+
+void runForm(Console& console, const FormController& controller) {
+    drawStatusLine(console);
     console.setColors(11, 0);
     console.flush();
 

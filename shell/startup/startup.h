@@ -24,6 +24,10 @@ std::string buildCasePath(const SetupRecord& setup);
 // What start-up runs between reading the case and handing back: a form on `casePath`.
 using FormController = std::function<void(Console& console, const std::string& casePath)>;
 
+// Start-up's screen: cleared in 15 on 0, "ESC=Quit" and "F1=Help" on row 25 in the highlight; the
+// form keeps these cells for the whole run.
+void drawStatusLine(Console& console);
+
 // Start-up (status line, "SETUP.DAT", casePath), the controller, and "TRANSIT.DAT": everything
 // but the terminal and starting "CASEDESK.EXE". Throws FatalError.
 void runForm(Console& console, const FormController& controller);

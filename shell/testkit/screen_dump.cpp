@@ -69,8 +69,11 @@ std::string rowGlyphs(const Screen& screen, int row) {
 std::string goldenLines(const Screen& screen, int first, int last) {
     std::string lines;
     for (int row = first; row <= last; ++row) {
-        const std::string number = (row < 10 ? "0" : "") + std::to_string(row) + " ";
-        lines += number + rowGlyphs(screen, row) + "|\n" + number + rowColours(screen, row) + "\n";
+        std::string number = std::to_string(row);
+        if (number.size() < 2) number.insert(number.begin(), '0');
+        number += ' ';
+        lines.append(number).append(rowGlyphs(screen, row)).append("|\n");
+        lines.append(number).append(rowColours(screen, row)).append("\n");
     }
     return lines;
 }
