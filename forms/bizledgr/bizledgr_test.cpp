@@ -24,13 +24,9 @@ using shell::testkit::rowColours;
 const shell::FormDefinition& kForm = bizledgr::kDefinition;
 constexpr size_t kLength = 580;
 
-std::string zeros(size_t width) { return std::string(width, '\0'); }
-std::string blanks(size_t width) { return std::string(width, ' '); }
-std::string padded(const std::string& text, size_t width) {
-    std::string result = text;
-    result.resize(width, ' ');
-    return result;
-}
+using shell::testkit::blanks;
+using shell::testkit::padded;
+using shell::testkit::zeros;
 
 // The keys that take the cursor from the start field to `field`: Enter from the first field of
 // page 1, or Page Down and Enter from the first field of page 2.

@@ -33,15 +33,7 @@ inline constexpr shell::HelpRange kFieldHelp[] = {
 };
 // clang-format on
 
-inline constexpr shell::ItemHelpTable kItemHelp{
-    .fileName = "HELPSEC4.OVL",
-    .title = "CURRENT ENTRY FIELD",
-    .titleRow = 10,
-    .titleColumn = 31,
-    .headingShown = true,
-    .pageEntries = kPageHelp,
-    .fieldEntries = kFieldHelp,
-    .cyanPrompt = true,
-};
+inline constexpr shell::ItemHelpTable kItemHelp =
+    shell::headedItemHelp("HELPSEC4.OVL", kPageHelp, kFieldHelp);
 
 }  // namespace bizledgr

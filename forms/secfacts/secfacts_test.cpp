@@ -23,13 +23,9 @@ using shell::testkit::rowColours;
 const shell::FormDefinition& kForm = secfacts::kDefinition;
 constexpr size_t kLength = 1429;
 
-std::string zeros(size_t width) { return std::string(width, '\0'); }
-std::string blanks(size_t width) { return std::string(width, ' '); }
-std::string padded(const std::string& text, size_t width) {
-    std::string result = text;
-    result.resize(width, ' ');
-    return result;
-}
+using shell::testkit::blanks;
+using shell::testkit::padded;
+using shell::testkit::zeros;
 
 // The keys that take the cursor from the start field to `field`: Page Down or Page Up to its
 // page, then Enter from the page's first field.

@@ -35,6 +35,15 @@ struct ItemHelpTable {
     bool cyanPrompt;
 };
 
+// The item help of the forms that show their help file's heading: record 1 on row 5, the page's
+// lines, "CURRENT ENTRY FIELD" on row 10 from column 31, the field's lines, and the menu's prompt
+// in light cyan.
+constexpr ItemHelpTable headedItemHelp(std::string_view fileName,
+                                       std::span<const HelpRange> pageEntries,
+                                       std::span<const HelpRange> fieldEntries) {
+    return {fileName, "CURRENT ENTRY FIELD", 10, 31, true, pageEntries, fieldEntries, true};
+}
+
 // The lines of the first range that holds `number`; none when no range does (that part of the
 // page stays blank).
 constexpr std::span<const HelpLine> helpLinesFor(std::span<const HelpRange> ranges,

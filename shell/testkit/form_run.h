@@ -18,6 +18,15 @@ namespace shell::testkit {
 
 using FieldValues = std::vector<std::pair<int16_t, std::string>>;
 
+// Field texts as tests write them: zero bytes (a new record), blanks, and a text blank-padded (or
+// cut) to a field's width.
+inline std::string zeros(size_t width) { return std::string(width, '\0'); }
+inline std::string blanks(size_t width) { return std::string(width, ' '); }
+inline std::string padded(std::string text, size_t width) {
+    text.resize(width, ' ');
+    return text;
+}
+
 // The form's record with the given fields set and every other field zero bytes, as in a file that
 // was never written.
 std::string recordOf(const FormDefinition& definition, const FieldValues& values);
