@@ -36,8 +36,9 @@ void CursesInput::start(int inputFd, int outputFd) {
     bindKeys();
 }
 
-// Names first, so the terminal description's own key codes carry their meaning; then the
-// common sequences, on key codes of their own where the description has none for them.
+// The keypad first, then names, so the terminal description's own key codes carry their meaning
+// except where the description calls a keypad key something else; then the common sequences, on
+// key codes of their own where the description has none for them.
 void CursesInput::bindKeys() {
     int nextCode = kFirstPrivateKeyCode;
     auto bindSequence = [&](const char* bytes, KeyMeaning meaning) {
@@ -49,6 +50,9 @@ void CursesInput::bindKeys() {
         }
         // code < 0: a prefix of a longer bound sequence; binding it would break that one
     };
+    for (const SequenceKey& key : keypadSequences()) {
+        bindSequence(std::string(key.bytes).c_str(), key.meaning);
+    }
     for (const NamedKey& key : namedKeys()) {
         const char* bytes = terminfoString(std::string(key.capability).c_str());
         if (bytes != nullptr) bindSequence(bytes, key.meaning);

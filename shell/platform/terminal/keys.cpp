@@ -12,11 +12,26 @@ namespace {
 constexpr KeyMeaning ext(unsigned char scanCode) { return {true, scanCode}; }
 constexpr KeyMeaning ord(unsigned char code) { return {false, code}; }
 
+// The numeric keypad in application mode (switched on with the cursor keys, and kept so by PuTTY
+// even with Num Lock on): each SS3 sequence stands for one key of the DEC keypad whatever TERM
+// says, so these are bound before any terminfo name. The descriptions disagree about the names:
+// ka1 is keypad 7 in xterm's, keypad 1 in PuTTY's and vt100's, Home in st's, and vt100 calls
+// keypad 4 to 8 and "," kf5 to kf10. Amounts are typed on the keypad all day, so its keys are
+// the characters printed on them.
+// clang-format off
+constexpr SequenceKey kKeypadSequences[] = {
+    {"\x1bOp", ord('0')}, {"\x1bOq", ord('1')}, {"\x1bOr", ord('2')}, {"\x1bOs", ord('3')},
+    {"\x1bOt", ord('4')}, {"\x1bOu", ord('5')}, {"\x1bOv", ord('6')}, {"\x1bOw", ord('7')},
+    {"\x1bOx", ord('8')}, {"\x1bOy", ord('9')}, {"\x1bOn", ord('.')}, {"\x1bOl", ord(',')},
+    {"\x1bOk", ord('+')}, {"\x1bOm", ord('-')}, {"\x1bOj", ord('*')}, {"\x1bOo", ord('/')},
+    {"\x1bOX", ord('=')}, {"\x1bOM", ord(key::Enter)},
+};
+// clang-format on
+
 // Terminfo names; their key codes differ from one terminal description to another, so the
 // terminal backend looks each one up by name. kf31/kf55 are Ctrl+F7/Alt+F7 and kNXT5/kPRV5
 // Ctrl+Page Down/Up in the xterm-like descriptions; kspd is Ctrl+Z under TERM=linux. The keypad
-// corners (ka1 ...) are what a keypad in application mode sends for its digit keys: amounts are
-// typed on the keypad all day, so they are the digits printed on the keys.
+// is bound by its sequences above, never by the descriptions' names for its keys.
 // clang-format off
 constexpr NamedKey kNamedKeys[] = {
     {"kf1",   ext(scan::F1)},       {"kf2",   ext(scan::F2)},       {"kf3",   ext(scan::F3)},
@@ -27,8 +42,6 @@ constexpr NamedKey kNamedKeys[] = {
     {"kcub1", ext(scan::Left)},     {"kcuf1", ext(scan::Right)},    {"kend",  ext(scan::End)},
     {"kcud1", ext(scan::Down)},     {"knp",   ext(scan::PageDown)}, {"kich1", ext(scan::Insert)},
     {"kdch1", ext(scan::Delete)},
-    {"ka1",   ord('7')},            {"ka3",   ord('9')},            {"kb2",   ord('5')},
-    {"kc1",   ord('1')},            {"kc3",   ord('3')},
     {"kf31",  ext(scan::CtrlF7)},   {"kf55",  ext(scan::AltF7)},
     {"kNXT5", ext(scan::CtrlPageDown)}, {"kPRV5", ext(scan::CtrlPageUp)},
     {"kbs",   ord(key::Backspace)}, {"kent",  ord(key::Enter)},     {"kspd",  ord(26)},
@@ -60,13 +73,6 @@ constexpr SequenceKey kFallbackSequences[] = {
     {"\x1b[18;3~", ext(scan::AltF7)},
     {"\x1b[6;5~",  ext(scan::CtrlPageDown)}, {"\x1b[6^", ext(scan::CtrlPageDown)},
     {"\x1b[5;5~",  ext(scan::CtrlPageUp)},   {"\x1b[5^", ext(scan::CtrlPageUp)},
-    // The keypad in application mode (switched on with the cursor keys, and kept so by PuTTY
-    // even with Num Lock on): the characters printed on its keys.
-    {"\x1bOp", ord('0')}, {"\x1bOq", ord('1')}, {"\x1bOr", ord('2')}, {"\x1bOs", ord('3')},
-    {"\x1bOt", ord('4')}, {"\x1bOu", ord('5')}, {"\x1bOv", ord('6')}, {"\x1bOw", ord('7')},
-    {"\x1bOx", ord('8')}, {"\x1bOy", ord('9')}, {"\x1bOn", ord('.')}, {"\x1bOl", ord(',')},
-    {"\x1bOk", ord('+')}, {"\x1bOm", ord('-')}, {"\x1bOj", ord('*')}, {"\x1bOo", ord('/')},
-    {"\x1bOX", ord('=')}, {"\x1bOM", ord(key::Enter)},
 };
 
 // Alt with an extended key, as the PC keyboard reports it (Alt+F7 is the one the programs test).
@@ -91,6 +97,7 @@ bool isSequenceFinal(int32_t c) { return c >= 0x40 && c <= 0x7E; }
 
 }  // namespace
 
+std::span<const SequenceKey> keypadSequences() { return kKeypadSequences; }
 std::span<const NamedKey> namedKeys() { return kNamedKeys; }
 std::span<const SequenceKey> fallbackSequences() { return kFallbackSequences; }
 

@@ -33,6 +33,9 @@ struct SequenceKey {
     KeyMeaning meaning;
 };
 
+// The numeric keypad's SS3 sequences by their fixed meaning: bound first, so that no terminfo
+// name for the same bytes (a corner key, a function key) changes what a keypad key types.
+std::span<const SequenceKey> keypadSequences();
 std::span<const NamedKey> namedKeys();
 std::span<const SequenceKey> fallbackSequences();
 

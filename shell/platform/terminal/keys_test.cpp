@@ -195,7 +195,12 @@ TEST(KeyTablesTest, EveryScanCodeHasTerminfoNameAndFallbackSequence) {
         EXPECT_TRUE(named) << "scan code " << int(scanCode);
         EXPECT_TRUE(sequence) << "scan code " << int(scanCode);
     }
+    // A sequence in both tables would carry whichever meaning was bound first.
     std::set<std::string_view> sequences;
+    for (const SequenceKey& k : keypadSequences()) {
+        EXPECT_EQ(k.bytes.substr(0, 2), "\x1bO") << "keypad key not SS3: " << k.bytes.substr(1);
+        EXPECT_TRUE(sequences.insert(k.bytes).second) << "bound twice: " << k.bytes.substr(1);
+    }
     for (const SequenceKey& k : fallbackSequences()) {
         EXPECT_EQ(k.bytes.substr(0, 1), "\x1b");
         EXPECT_TRUE(sequences.insert(k.bytes).second) << "bound twice: " << k.bytes.substr(1);
