@@ -49,6 +49,9 @@ TEST(CellStyleTest, ColoursAttributesAndGlyphs) {
         {"shade, line drawing", notUtf8,    {0xB0, 7,  0}, {7,  0, false, false, true,  U'a'}},
         {"line, line drawing",  notUtf8,    {0xC4, 7,  0}, {7,  0, false, false, true,  U'q'}},
         {"smiley, ASCII",       notUtf8,    {0x01, 7,  0}, {7,  0, false, false, false, U'o'}},
+        {"up arrow, ASCII",     notUtf8,    {0x18, 7,  0}, {7,  0, false, false, false, U'^'}},
+        {"down arrow, ASCII",   notUtf8,    {0x19, 7,  0}, {7,  0, false, false, false, U'v'}},
+        {"full block, ASCII",   notUtf8,    {0xDB, 7,  0}, {7,  0, false, false, false, U'#'}},
         {"e acute, ASCII",      notUtf8,    {0x82, 7,  0}, {7,  0, false, false, false, U'e'}},
         {"letter as it is",     notUtf8,    {'A',  7,  0}, {7,  0, false, false, false, U'A'}},
         // clang-format on

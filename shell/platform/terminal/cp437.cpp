@@ -9,7 +9,9 @@ namespace {
 
 // Sixteen bytes per row: the glyphs, their ASCII stand-ins, and the VT100 line-drawing letters
 // (blank: none) that a non-Unicode terminal draws better than ASCII. Conversion tools give
-// control characters for bytes 1-31 and 127; the screen shows these symbols instead.
+// control characters for bytes 1-31 and 127; the screen shows these symbols instead. Only the
+// VT100's own set is used: the arrows and the full block ("+ , - . 0") come through as those
+// very characters on most terminals and inside GNU screen, so they keep their ASCII stand-ins.
 struct Row {
     std::u32string_view glyphs;
     std::string_view ascii;
@@ -19,7 +21,7 @@ struct Row {
 // clang-format off
 constexpr std::array<Row, 16> kTable = {{
     {U" ☺☻♥♦♣♠•◘○◙♂♀♪♫☼",   " oo****.#o#mfdd*", "    `  ~        "},  // 0x00
-    {U"►◄↕‼¶§▬↨↑↓→←∟↔▲▼",   "><|!PS-|^v><L-^v", "+,      -.+,  -."},  // 0x10
+    {U"►◄↕‼¶§▬↨↑↓→←∟↔▲▼",   "><|!PS-|^v><L-^v", "                "},  // 0x10
     {U" !\"#$%&'()*+,-./",  " !\"#$%&'()*+,-./", "                "},  // 0x20
     {U"0123456789:;<=>?",   "0123456789:;<=>?", "                "},  // 0x30
     {U"@ABCDEFGHIJKLMNO",   "@ABCDEFGHIJKLMNO", "                "},  // 0x40
@@ -31,7 +33,7 @@ constexpr std::array<Row, 16> kTable = {{
     {U"áíóúñÑªº¿⌐¬½¼¡«»",   "aiounNao?--%%!<>", "                "},  // 0xA0
     {U"░▒▓│┤╡╢╖╕╣║╗╝╜╛┐",   "###|++++++|+++++", "aaaxuuukkuxkjjjk"},  // 0xB0
     {U"└┴┬├─┼╞╟╚╔╩╦╠═╬╧",   "++++-++++++++=++", "mvwtqnttmlvwtqnv"},  // 0xC0
-    {U"╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀",   "+++++++++++#_||-", "vwwmmllnnjl0    "},  // 0xD0
+    {U"╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀",   "+++++++++++#_||-", "vwwmmllnnjl     "},  // 0xD0
     {U"αßΓπΣσµτΦΘΩδ∞φε∩",   "aBGpSsutFOOd8fen", "   {            "},  // 0xE0
     {U"≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00A0", "=+><()/~o..vn2# ", " gzy    f~~     "},  // 0xF0
 }};

@@ -14,8 +14,9 @@ char32_t glyph(unsigned char byte);
 // A printable ASCII character (32 to 126) that stands for `byte` where Unicode cannot be shown.
 char asciiFallback(unsigned char byte);
 
-// The VT100 line-drawing letter ("q" for a horizontal line, "a" for a shade, ...) that shows
-// `byte` better than its ASCII fallback, or 0 when there is none.
+// The letter of the VT100 line-drawing set ("q" for a horizontal line, "a" for a shade, ...) that
+// shows `byte` better than its ASCII fallback, or 0 when there is none. Only letters that every
+// xterm-like terminal draws: none of the arrows or blocks that some add.
 char lineDrawingLetter(unsigned char byte);
 
 // The byte whose glyph is `codePoint` (byte 0 is never the answer: a blank is 32).

@@ -76,7 +76,8 @@ TEST(Cp437Test, KeyboardGlyphsWithoutByte) {
 }
 
 TEST(Cp437Test, FallbacksArePrintableAsciiAndValidLineDrawingLetters) {
-    constexpr std::string_view kVt100Letters = "`afgjklmnqtuvwxyz{|}~+,-.0";
+    // The VT100's own set; not the arrows and block "+,-.0" that only some terminals draw.
+    constexpr std::string_view kVt100Letters = "`afgjklmnopqrstuvwxyz{|}~";
     for (int byte = 0; byte < 256; ++byte) {
         auto b = static_cast<unsigned char>(byte);
         char ascii = asciiFallback(b);
