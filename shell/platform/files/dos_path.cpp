@@ -1,11 +1,14 @@
 #include "dos_path.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <vector>
 
+#include "beneath.h"
 #include "fatal_error.h"
 
 namespace shell {
@@ -44,12 +47,21 @@ std::string driveRoot(char letter) {
 }
 
 // The name of the entry of `directory` that `component` names: the exact name when it exists,
-// else the first (in byte order) that differs only by case, else `component` as written.
-std::string matchEntry(const std::string& directory, const std::string& component) {
+// else the first (in byte order) that differs only by case, else `component` as written. The
+// directory is opened as the name itself will be, so a drive's is listed only beneath its root.
+std::string matchEntry(const HostName& directory, const std::string& component) {
+    const int fd = openHostName(directory, O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return component;
     struct stat status {};
-    if (::lstat((directory + "/" + component).c_str(), &status) == 0) return component;
-    DIR* dir = ::opendir(directory.c_str());
-    if (dir == nullptr) return component;
+    if (::fstatat(fd, component.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) {
+        ::close(fd);
+        return component;
+    }
+    DIR* dir = ::fdopendir(fd);
+    if (dir == nullptr) {
+        ::close(fd);
+        return component;
+    }
     std::string found;
     while (const dirent* entry = ::readdir(dir)) {
         std::string_view entryName = entry->d_name;
@@ -62,7 +74,25 @@ std::string matchEntry(const std::string& directory, const std::string& componen
 
 }  // namespace
 
-std::string resolveDosPath(std::string_view dosName) {
+std::string HostName::path() const {
+    if (relative.empty()) return root;
+    return root == "/" ? root + relative : root + "/" + relative;
+}
+
+int openHostName(const HostName& name, int flags, mode_t mode) {
+    if (!name.withinDrive) return ::open(name.path().c_str(), flags | O_CLOEXEC, mode);
+    const int rootFd = ::open(name.root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (rootFd < 0) return -1;
+    const int fd = openBeneath(rootFd, name.relative, flags, mode);
+    const int error = errno;
+    ::close(rootFd);
+    errno = error;
+    return fd;
+}
+
+std::string resolveDosPath(std::string_view dosName) { return resolveDosName(dosName).path(); }
+
+HostName resolveDosName(std::string_view dosName) {
     // A missing "SETUP.DAT" reads as zero bytes, so the case path then starts with one.
     if (!dosName.empty() && dosName.front() == '\0') {
         refuse(dosName, "no case is selected (SETUP.DAT names no case)");
@@ -72,11 +102,11 @@ std::string resolveDosPath(std::string_view dosName) {
     }
 
     std::string_view rest = dosName;
-    std::string root = ".";
+    HostName name{".", "", false};
     if (rest.size() >= 2 && rest[1] == ':') {
         const char letter = foldCase(rest[0]);
         if (letter < 'A' || letter > 'Z') refuse(dosName, "the drive is not a letter");
-        root = driveRoot(letter);
+        name = {driveRoot(letter), "", true};
         rest.remove_prefix(2);
     }
 
@@ -96,13 +126,12 @@ std::string resolveDosPath(std::string_view dosName) {
         start = end + 1;
     }
 
-    std::string path = root;
     for (const std::string& component : components) {
-        const std::string entry = matchEntry(path, component);
-        if (path != "/") path += '/';
-        path += entry;
+        const std::string entry = matchEntry(name, component);
+        if (!name.relative.empty()) name.relative += '/';
+        name.relative += entry;
     }
-    return path;
+    return name;
 }
 
 }  // namespace shell

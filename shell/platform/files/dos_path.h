@@ -4,17 +4,33 @@
 // directory. Each component is matched case-insensitively against the entries that exist (an
 // exact match wins), so files written by DOS-era tools in upper or lower case are found; a name
 // that matches nothing is used as written. Nothing here creates a directory, and no component can
-// climb above the drive root or reach an absolute host path.
+// climb above the drive root or reach an absolute host path. A name with a drive is also opened
+// only beneath the drive's directory, so no symbolic link can lead it out (beneath.h).
 #pragma once
+
+#include <sys/types.h>
 
 #include <string>
 #include <string_view>
 
 namespace shell {
 
-// The host path for `dosName`. Throws FatalError ("cannot open") for a name that names no file:
-// a control character in it (a leading zero byte: no case is selected) or a drive that is not a
-// letter.
-std::string resolveDosPath(std::string_view dosName);
+// Where a DOS name lies on the host.
+struct HostName {
+    std::string root;          // the drive's directory, "." for a name without a drive
+    std::string relative;      // below `root`, each component as it exists; "" is `root` itself
+    bool withinDrive = false;  // a name with a drive: opened only beneath `root`
+    std::string path() const;  // the two as one path, as messages show it
+};
+
+// Throws FatalError ("cannot open") for a name that names no file: a control character in it (a
+// leading zero byte: no case is selected) or a drive that is not a letter.
+HostName resolveDosName(std::string_view dosName);
+std::string resolveDosPath(std::string_view dosName);  // resolveDosName(dosName).path()
+
+// openat(2) of `name` with O_CLOEXEC: beneath its root when it is within a drive, else as its
+// path says (a package file may be a link wherever the package's owner put it). Returns the
+// descriptor, or -1 with errno set (EXDEV: a link leads out of the drive).
+int openHostName(const HostName& name, int flags, mode_t mode = 0);
 
 }  // namespace shell

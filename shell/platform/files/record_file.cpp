@@ -1,14 +1,16 @@
 #include "record_file.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <utility>
 
-#include "dos_path.h"
 #include "fatal_error.h"
 
 namespace shell {
@@ -17,43 +19,121 @@ namespace {
 
 constexpr const char* kNotRegular = "is not a regular file";
 
-int openRetrying(const std::string& path, int flags) {
+// The byte that the one editor of a data file locks: far past any record, so that a file system
+// that enforces byte-range locks on reads and writes never blocks the record itself.
+constexpr off_t kEditorLockOffset = 0x40000000;
+
+// Not an errno: open found a symbolic link where the file should be, and nothing where it points.
+constexpr int kLinkToNothing = -1;
+
+int openRetrying(const HostName& name, int flags, mode_t mode = 0) {
     int fd;
     do {
-        fd = ::open(path.c_str(), flags, 0666);
+        fd = openHostName(name, flags, mode);
     } while (fd < 0 && errno == EINTR);
     return fd;
+}
+
+// The file as it is, or a new one made with O_EXCL (and O_NOFOLLOW, which O_EXCL implies): a
+// dangling link is never followed to create a file wherever it points. -1 with `error` set when
+// neither can be had.
+int openOrCreate(const HostName& name, int flags, int& error) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        int fd = openRetrying(name, flags);
+        if (fd >= 0) return fd;
+        error = errno;
+        if (error != ENOENT) return -1;
+        fd = openRetrying(name, flags | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
+        if (fd >= 0) return fd;
+        error = errno;
+        if (error != EEXIST) return -1;
+        // Something is there after all: a file made in between, or a link to nothing.
+    }
+    error = kLinkToNothing;
+    return -1;
+}
+
+std::string reasonFor(int error) {
+    if (error == kLinkToNothing) return "is a symbolic link to a file that does not exist";
+    if (error == EXDEV) return "the name leads out of the drive through a symbolic link";
+    return std::strerror(error);
 }
 
 // The access errors after which a file that is only read may still be opened read-only: a
 // package installed without write permission must still show its help.
 bool deniedWriting(int error) { return error == EACCES || error == EROFS || error == EPERM; }
 
+// Errors with which a file system says it has no such locks: the file is then edited unlocked.
+bool noLocksHere(int error) { return error == EINVAL || error == ENOLCK || error == EOPNOTSUPP; }
+
+// Takes the editor's lock on `fd`; false when another open file holds it. Throws on other errors.
+bool lockForEditing(int fd, const std::string& dosName, const std::string& hostPath) {
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = kEditorLockOffset;
+    lock.l_len = 1;
+    // An open-file-description lock belongs to this open file, not to the process: it goes with
+    // the last descriptor (a killed holder releases it) and is never inherited across exec.
+    if (::fcntl(fd, F_OFD_SETLK, &lock) == 0) return true;
+    const int error = errno;
+    if (error == EAGAIN || error == EACCES) return false;
+    if (noLocksHere(error)) return true;
+    throw FatalError("cannot open", dosName, hostPath, std::strerror(error));
+}
+
+// While it lives, a write past the file size limit (ulimit -f) fails with EFBIG instead of ending
+// the program by SIGXFSZ in the middle of a save.
+class FileSizeSignalIgnored {
+public:
+    FileSizeSignalIgnored() {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        ::sigaction(SIGXFSZ, &ignore, &previous_);
+    }
+    ~FileSizeSignalIgnored() { ::sigaction(SIGXFSZ, &previous_, nullptr); }
+    FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
+    FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
+
+private:
+    struct sigaction previous_ {};
+};
+
+ssize_t pwriteRetrying(int fd, const char* bytes, size_t count, off_t offset) {
+    ssize_t n;
+    do {
+        n = ::pwrite(fd, bytes, count, offset);
+    } while (n < 0 && errno == EINTR);  // nothing was written: the same write again is safe
+    return n;
+}
+
 }  // namespace
 
 RecordFile RecordFile::open(std::string_view dosName, int recordLength, Use use,
                             bool requireRegular) {
     std::string name(dosName);
-    std::string path = resolveDosPath(dosName);
+    HostName hostName = resolveDosName(dosName);
+    const std::string path = hostName.path();
     if (recordLength < 1) throw FatalError("cannot open", name, path, std::strerror(EINVAL));
 
     // Without O_NONBLOCK a FIFO would hang the open until someone writes to it.
     const int nonBlocking = requireRegular ? O_NONBLOCK : 0;
     bool writable = true;
-    int fd = openRetrying(path, O_RDWR | O_CREAT | O_CLOEXEC | nonBlocking);
-    int error = errno;
+    int error = 0;
+    int fd = openOrCreate(hostName, O_RDWR | nonBlocking, error);
     if (fd < 0 && use == Use::ReadOnly && deniedWriting(error)) {
         writable = false;
-        fd = openRetrying(path, O_RDONLY | O_CLOEXEC | nonBlocking);
+        fd = openRetrying(hostName, O_RDONLY | nonBlocking);
         if (fd < 0 && errno == ENOENT) {
             // The directory allows no new file: the file is read as the empty file it would be.
-            return RecordFile(-1, false, recordLength, std::move(name), std::move(path));
+            return RecordFile(-1, false, recordLength, std::move(name), std::move(hostName));
         }
         if (fd < 0) error = errno;
     }
     if (fd < 0) {
         throw FatalError("cannot open", name, path,
-                         error == EISDIR && requireRegular ? kNotRegular : std::strerror(error));
+                         error == EISDIR && requireRegular ? kNotRegular : reasonFor(error));
     }
 
     if (requireRegular) {
@@ -74,17 +154,31 @@ RecordFile RecordFile::open(std::string_view dosName, int recordLength, Use use,
             throw FatalError("cannot open", name, path, std::strerror(error));
         }
     }
-    return RecordFile(fd, writable, recordLength, std::move(name), std::move(path));
+    if (use == Use::Edit) {
+        bool locked = false;
+        try {
+            locked = lockForEditing(fd, name, path);
+        } catch (...) {
+            ::close(fd);
+            throw;
+        }
+        if (!locked) {
+            ::close(fd);
+            throw FatalError("cannot open", name, path,
+                             "this case is open in another program; close it there first");
+        }
+    }
+    return RecordFile(fd, writable, recordLength, std::move(name), std::move(hostName));
 }
 
 RecordFile::RecordFile(int fd, bool writable, int recordLength, std::string dosName,
-                       std::string hostPath)
+                       HostName hostName)
     : fd_(fd),
       open_(true),
       writable_(writable),
       recordLength_(recordLength),
       dosName_(std::move(dosName)),
-      hostPath_(std::move(hostPath)) {}
+      hostName_(std::move(hostName)) {}
 
 RecordFile::RecordFile(RecordFile&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
@@ -92,7 +186,7 @@ RecordFile::RecordFile(RecordFile&& other) noexcept
       writable_(other.writable_),
       recordLength_(other.recordLength_),
       dosName_(std::move(other.dosName_)),
-      hostPath_(std::move(other.hostPath_)) {}
+      hostName_(std::move(other.hostName_)) {}
 
 RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
     if (this != &other) {
@@ -102,7 +196,7 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
         writable_ = other.writable_;
         recordLength_ = other.recordLength_;
         dosName_ = std::move(other.dosName_);
-        hostPath_ = std::move(other.hostPath_);
+        hostName_ = std::move(other.hostName_);
     }
     return *this;
 }
@@ -112,7 +206,11 @@ RecordFile::~RecordFile() {
 }
 
 void RecordFile::fail(const char* action, const char* reason) const {
-    throw FatalError(action, dosName_, hostPath_, reason);
+    throw FatalError(action, dosName_, hostPath(), reason);
+}
+
+off_t RecordFile::offsetOf(int recordNumber) const {
+    return static_cast<off_t>(recordNumber - 1) * recordLength_;
 }
 
 std::string RecordFile::read(int recordNumber) {
@@ -121,7 +219,7 @@ std::string RecordFile::read(int recordNumber) {
     std::string record(static_cast<size_t>(recordLength_), '\0');
     if (fd_ < 0) return record;
 
-    const off_t offset = static_cast<off_t>(recordNumber - 1) * recordLength_;
+    const off_t offset = offsetOf(recordNumber);
     size_t done = 0;
     while (done < record.size()) {
         const ssize_t n = ::pread(fd_, record.data() + done, record.size() - done,
@@ -142,36 +240,130 @@ void RecordFile::write(int recordNumber, std::string_view bytes) {
     if (recordNumber < 1 || bytes.size() != static_cast<size_t>(recordLength_)) {
         fail("cannot write", std::strerror(EINVAL));
     }
-
-    // In place, at the record's offset: the bytes before and after it stay as they are.
-    const off_t offset = static_cast<off_t>(recordNumber - 1) * recordLength_;
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::pwrite(fd_, bytes.data() + done, bytes.size() - done,
-                                   offset + static_cast<off_t>(done));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            fail("cannot write", std::strerror(errno));
-        }
-        if (n == 0) fail("cannot write", std::strerror(EIO));  // no progress: do not spin
-        done += static_cast<size_t>(n);
+    // In place, at the record's offset: the bytes before and after it stay as they are. A second
+    // write to finish a short one would leave the record half new should it fail in turn.
+    size_t written = 0;
+    if (const int error = writeOnce(recordNumber, bytes, written); error != 0)
+        fail("cannot write", std::strerror(error));
+    if (written != bytes.size()) {
+        fail("cannot write", ("only " + std::to_string(written) + " of " +
+                              std::to_string(bytes.size()) + " bytes were written")
+                                 .c_str());
     }
 }
 
 void RecordFile::sync() {
     if (!open_) fail("cannot write", std::strerror(EBADF));
-    // A failed fsync is not retried: the kernel may already have dropped the unwritten pages,
-    // and a second call would report success for data that never reached the device.
-    if (fd_ >= 0 && ::fsync(fd_) != 0) fail("cannot write", std::strerror(errno));
+    if (const int error = syncOnce(); error != 0) fail("cannot write", std::strerror(error));
 }
 
 void RecordFile::close() {
-    if (!open_) return;
+    if (const int error = closeOnce(); error != 0) fail("cannot close", std::strerror(error));
+}
+
+int RecordFile::reserve(int recordNumber) {
+    if (!open_ || fd_ < 0 || !writable_ || recordNumber < 1) return EBADF;
+    const off_t offset = offsetOf(recordNumber);
+    // fallocate does not look at the file size limit when it keeps the size, so that is checked
+    // here, before anything is written.
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+        static_cast<rlim_t>(offset + recordLength_) > limit.rlim_cur) {
+        return EFBIG;
+    }
+    // The size stays as it is, so that a save that ends here (a kill, a failure) leaves a short
+    // file short; glibc's posix_fallocate, where the file system cannot, would write zeros.
+    const FileSizeSignalIgnored ignored;
+    int result;
+    do {
+        result = ::fallocate(fd_, FALLOC_FL_KEEP_SIZE, offset, recordLength_);
+    } while (result != 0 && errno == EINTR);
+    if (result == 0) return 0;
+    return errno == EOPNOTSUPP || errno == ENOSYS ? 0 : errno;
+}
+
+int RecordFile::writeOnce(int recordNumber, std::string_view bytes, size_t& written) {
+    written = 0;
+    if (!open_ || fd_ < 0 || !writable_ || recordNumber < 1) return EBADF;
+    const FileSizeSignalIgnored ignored;
+    const ssize_t n = pwriteRetrying(fd_, bytes.data(), bytes.size(), offsetOf(recordNumber));
+    if (n < 0) return errno;
+    written = static_cast<size_t>(n);
+    return 0;
+}
+
+int RecordFile::putBack(int recordNumber, std::string_view before, long long sizeBefore,
+                        size_t written) {
+    if (!open_ || fd_ < 0 || !writable_ || recordNumber < 1) return EBADF;
+    const off_t offset = offsetOf(recordNumber);
+    // Of the bytes the write reached, those the file held go back; those it added are cut off.
+    const auto held = static_cast<size_t>(
+        std::clamp<long long>(sizeBefore - offset, 0, static_cast<long long>(written)));
+    const FileSizeSignalIgnored ignored;
+    if (held > 0) {
+        const ssize_t n = pwriteRetrying(fd_, before.data(), std::min(held, before.size()), offset);
+        if (n < 0) return errno;
+        if (static_cast<size_t>(n) != std::min(held, before.size())) return EIO;
+    }
+    struct stat status {};
+    if (::fstat(fd_, &status) != 0) return errno;
+    if (status.st_size > sizeBefore && ::ftruncate(fd_, static_cast<off_t>(sizeBefore)) != 0)
+        return errno;
+    return 0;
+}
+
+int RecordFile::syncOnce() {
+    // A failed fsync is not retried: the kernel may already have dropped the unwritten pages,
+    // and a second call would report success for data that never reached the device.
+    if (fd_ >= 0 && ::fsync(fd_) != 0) return errno;
+    return 0;
+}
+
+int RecordFile::closeOnce() {
+    if (!open_) return 0;
     open_ = false;
-    if (fd_ < 0) return;
-    // The descriptor is gone whatever close reports, so it is never closed twice.
-    const int result = ::close(std::exchange(fd_, -1));
-    if (result != 0) fail("cannot close", std::strerror(errno));
+    if (fd_ < 0) return 0;
+    // The descriptor is gone whatever close reports, so it is never closed twice; an interrupted
+    // close has still closed it, and the data was synced before.
+    if (::close(std::exchange(fd_, -1)) != 0 && errno != EINTR) return errno;
+    return 0;
+}
+
+RecordFile::Place RecordFile::place() const {
+    struct stat mine {};
+    if (fd_ < 0 || ::fstat(fd_, &mine) != 0) return Place::Removed;
+    // Found the way open found it, through a link that stays inside the drive too.
+    const int fd = openRetrying(hostName_, O_PATH);
+    if (fd < 0) return Place::Removed;
+    struct stat there {};
+    const bool same =
+        ::fstat(fd, &there) == 0 && there.st_dev == mine.st_dev && there.st_ino == mine.st_ino;
+    ::close(fd);
+    if (!same) return Place::Replaced;
+    return mine.st_nlink == 0 ? Place::Removed : Place::Same;
+}
+
+std::string RecordFile::keepBeside(std::string_view suffix, std::string_view bytes) const {
+    for (int number = 1; number <= 99; ++number) {
+        HostName side = hostName_;
+        side.relative += suffix;
+        if (number > 1) {
+            side.relative += '.';
+            side.relative += std::to_string(number);
+        }
+        // Only its owner may read it: it holds what the data file would have.
+        const int fd = openRetrying(side, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) throw FatalError("cannot write", dosName_, side.path(), reasonFor(errno));
+        const FileSizeSignalIgnored ignored;
+        const ssize_t n = pwriteRetrying(fd, bytes.data(), bytes.size(), 0);
+        int error = n < 0 ? errno : static_cast<size_t>(n) != bytes.size() ? EIO : 0;
+        if (error == 0 && ::fsync(fd) != 0) error = errno;
+        if (::close(fd) != 0 && error == 0 && errno != EINTR) error = errno;
+        if (error != 0) throw FatalError("cannot write", dosName_, side.path(), reasonFor(error));
+        return side.path();
+    }
+    throw FatalError("cannot write", dosName_, hostPath(), "every name beside it is taken");
 }
 
 long long RecordFile::size() const {

@@ -2,21 +2,29 @@
 // missing; bytes past the end read as code 0; writing a record never shortens the file.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <string_view>
+
+#include "dos_path.h"
 
 namespace shell {
 
 class RecordFile {
 public:
     enum class Use {
-        ReadWrite,  // the data file, "TRANSIT.DAT": must be writable
+        Edit,       // a form's data file: writable, and one editor at a time (see open)
+        ReadWrite,  // "TRANSIT.DAT": must be writable
         ReadOnly,   // "SETUP.DAT", help files: only read; falls back to read-only access
     };
 
-    // Opens `dosName` (resolved on the host, see dos_path.h) with the given record length.
-    // Throws FatalError when it cannot be opened. `requireRegular`: refuse anything but a regular
-    // file (a directory, a FIFO) before reading from it.
+    // Opens `dosName` (resolved on the host, see dos_path.h) with the given record length. A
+    // missing file is created with O_EXCL, so a dangling link is never followed to make one.
+    // Use::Edit also takes a write lock on one byte far past any record, held by this open file
+    // until it is closed: a second editor of the same file is refused ("this case is open in
+    // another program"). Throws FatalError when it cannot be opened. `requireRegular`: refuse
+    // anything but a regular file (a directory, a FIFO) before reading from it.
     static RecordFile open(std::string_view dosName, int recordLength, Use use = Use::ReadWrite,
                            bool requireRegular = true);
 
@@ -28,27 +36,52 @@ public:
 
     // Record n (from 1): recordLength bytes, code 0 where the file ends. Throws on a read error.
     std::string read(int recordNumber);
-    // Writes `bytes` (recordLength of them) as record n, in place. Throws on error.
+    // Writes `bytes` (recordLength of them) as record n, in place, with one write: a short one is
+    // an error too, never completed by a second. Throws on error.
     void write(int recordNumber, std::string_view bytes);
     // Flushes the written data to the device; throws on error.
     void sync();
     // Closes; throws on error.
     void close();
 
+    // The steps of a save that must end with the old record or the new one (the form engine puts
+    // them together). Each returns 0 or the errno of what failed; a write that could make the
+    // file too large fails with EFBIG rather than raising SIGXFSZ.
+    //
+    // Allocates record n's bytes without changing the file's size, so that a full disk or quota
+    // fails here, before any byte changes. 0 also where the file system cannot allocate ahead.
+    int reserve(int recordNumber);
+    // One write of record n; `written` is how many of its bytes went in.
+    int writeOnce(int recordNumber, std::string_view bytes, size_t& written);
+    // Undoes a write of record n that went only `written` bytes in: the file's bytes as they were
+    // (`before`, the record as read, in a file of `sizeBefore` bytes) and its size too.
+    int putBack(int recordNumber, std::string_view before, long long sizeBefore, size_t written);
+    int syncOnce();   // fsync; never retried after a failure
+    int closeOnce();  // close; EINTR is no failure, the descriptor is gone either way
+
+    // Whether the file is still the one at its name, as open found it.
+    enum class Place { Same, Replaced, Removed };
+    Place place() const;
+    // Creates a new file of `bytes` beside this one, named like it with `suffix` (and a number
+    // when that name is taken), never over an existing file or through a link; its host path, or
+    // throws FatalError.
+    std::string keepBeside(std::string_view suffix, std::string_view bytes) const;
+
     long long size() const;  // bytes in the file now
     const std::string& dosName() const { return dosName_; }
-    const std::string& hostPath() const { return hostPath_; }
+    std::string hostPath() const { return hostName_.path(); }
 
 private:
-    RecordFile(int fd, bool writable, int recordLength, std::string dosName, std::string hostPath);
+    RecordFile(int fd, bool writable, int recordLength, std::string dosName, HostName hostName);
     [[noreturn]] void fail(const char* action, const char* reason) const;
+    off_t offsetOf(int recordNumber) const;
 
     int fd_ = -1;            // -1 while open: a read-only file that does not exist, read as empty
     bool open_ = false;      // false once closed or moved from
     bool writable_ = false;  // false: opened read-only by the fallback of Use::ReadOnly
     int recordLength_ = 0;
     std::string dosName_;
-    std::string hostPath_;
+    HostName hostName_;
 };
 
 }  // namespace shell

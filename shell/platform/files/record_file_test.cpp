@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -150,6 +151,147 @@ TEST_F(RecordFileTest, FailuresNameTheFileAndTheReason) {
     EXPECT_THROW(file.write(1, "short"), FatalError);  // a record is exactly its length
     EXPECT_THROW(file.read(0), FatalError);
     EXPECT_EQ(readFile("DATA.DAT"), "0123456789");
+}
+
+// What opening a name gave: "" when it opened, else the reason it was refused.
+std::string openRefusal(const std::string& dosName, RecordFile::Use use) {
+    try {
+        RecordFile::open(dosName, 4, use).close();
+        return "";
+    } catch (const FatalError& e) {
+        return e.reason();
+    }
+}
+
+TEST_F(RecordFileTest, LinksNeverLeadANewFileOrADriveNameElsewhere) {
+    ::setenv("CASEDESK_DRIVE_C", (dir_ / "drive").c_str(), 1);
+    fs::create_directories("drive/CASES");
+    writeFile("drive/CASES/REAL.DAT", "REAL");
+    writeFile("PRIVATE.DAT", "MINE");
+    // clang-format off
+    const struct { const char* link; const char* target; } links[] = {
+        {"drive/CASES/INSIDE.DAT",  "REAL.DAT"},
+        {"drive/CASES/OUT.DAT",     "../../PRIVATE.DAT"},
+        {"drive/CASES/MADE.DAT",    "../../MADE.DAT"},
+        {"drive/CASES/NOWHERE.DAT", "NOTHING.DAT"},
+        {"drive/SHARED",            ".."},
+        {"NOWHERE.DAT",             "drive/NOTHING.DAT"},
+        {"LINKED.DAT",              "PRIVATE.DAT"},
+    };
+    // clang-format on
+    for (const auto& l : links) fs::create_symlink(l.target, l.link);
+    const std::string outside = "the name leads out of the drive through a symbolic link";
+    const std::string dangling = "is a symbolic link to a file that does not exist";
+    struct Case {
+        std::string dosName;
+        RecordFile::Use use;
+        std::string refusal;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"C:\\CASES\\INSIDE.DAT",     RecordFile::Use::Edit,     ""},
+        {"C:\\CASES\\OUT.DAT",        RecordFile::Use::Edit,     outside},
+        {"C:\\CASES\\MADE.DAT",       RecordFile::Use::Edit,     outside},
+        {"C:\\SHARED\\PRIVATE.DAT",   RecordFile::Use::ReadOnly, outside},
+        {"C:\\CASES\\NOWHERE.DAT",    RecordFile::Use::Edit,     dangling},
+        // A package file may be a link, but a missing one is never made through one.
+        {"LINKED.DAT",                 RecordFile::Use::ReadWrite, ""},
+        {"NOWHERE.DAT",                RecordFile::Use::ReadWrite, dangling},
+        {"NOWHERE.DAT",                RecordFile::Use::ReadOnly,  dangling},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dosName);
+        EXPECT_EQ(openRefusal(c.dosName, c.use), c.refusal);
+    }
+    EXPECT_EQ(readFile("PRIVATE.DAT"), "MINE");
+    EXPECT_FALSE(fs::exists("MADE.DAT"));
+    EXPECT_FALSE(fs::exists("drive/CASES/NOTHING.DAT"));
+    EXPECT_FALSE(fs::exists("drive/NOTHING.DAT"));
+}
+
+TEST_F(RecordFileTest, OneEditorAtATimeUntilTheFirstCloses) {
+    const std::string busy = "this case is open in another program; close it there first";
+    RecordFile first = RecordFile::open("CASE.I13", 4, RecordFile::Use::Edit);
+    // Another open of the same file, as a second program would make; by another name too.
+    fs::create_hard_link("CASE.I13", "OTHER.I13");
+    EXPECT_EQ(openRefusal("CASE.I13", RecordFile::Use::Edit), busy);
+    EXPECT_EQ(openRefusal("other.i13", RecordFile::Use::Edit), busy);
+    // Only an editor takes the lock: the launcher may still read the file.
+    EXPECT_EQ(openRefusal("CASE.I13", RecordFile::Use::ReadOnly), "");
+    first.close();
+    EXPECT_EQ(openRefusal("CASE.I13", RecordFile::Use::Edit), "");
+}
+
+TEST_F(RecordFileTest, PutBackRestoresTheBytesAndTheSizeAShortWriteChanged) {
+    struct Case {
+        std::string content;
+        int recordLength;
+        int record;
+        size_t reached;  // how many bytes of the new record the failed write put in
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"0123456789", 4, 1, 2},
+        {"0123456789", 4, 2, 4},
+        {"0123456789", 4, 3, 3},  // the write went past the end: the file grew by one
+        {"0123456789", 4, 4, 1},  // and here past a gap
+        {      "0123", 4, 1, 0},
+        {          "", 4, 1, 3},  // a new case: empty again afterwards
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE("\"" + c.content + "\" record " + std::to_string(c.record) + " reached " +
+                     std::to_string(c.reached));
+        writeFile("DATA.DAT", c.content);
+        RecordFile file = RecordFile::open("DATA.DAT", c.recordLength, RecordFile::Use::Edit);
+        const std::string before = file.read(c.record);
+        const long long sizeBefore = file.size();
+        size_t written = 0;
+        ASSERT_EQ(file.writeOnce(c.record, std::string(c.reached, 'N'), written), 0);
+        ASSERT_EQ(written, c.reached);
+        EXPECT_EQ(file.putBack(c.record, before, sizeBefore, written), 0);
+        file.close();
+        EXPECT_EQ(readFile("DATA.DAT"), c.content);
+    }
+}
+
+TEST_F(RecordFileTest, ReplacedOrRemovedFileIsToldApartAndKeptBeside) {
+    using Place = RecordFile::Place;
+    struct Case {
+        const char* what;
+        const char* change;  // run in the directory while the file is open
+        Place place;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"unchanged",           "true",                                   Place::Same},
+        {"written in place",    "echo changed > CASE.I13",                Place::Same},
+        {"renamed over",        "echo new > NEW && mv NEW CASE.I13",      Place::Replaced},
+        {"removed",             "rm CASE.I13",                            Place::Removed},
+        {"removed, then a new", "rm CASE.I13 && echo new > CASE.I13",     Place::Replaced},
+        {"moved away",          "mv CASE.I13 ELSEWHERE.I13",              Place::Removed},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all("CASE.I13");
+        writeFile("CASE.I13", "OLD!");
+        RecordFile file = RecordFile::open("CASE.I13", 4, RecordFile::Use::Edit);
+        ASSERT_EQ(std::system(c.change), 0);
+        EXPECT_EQ(file.place(), c.place);
+    }
+
+    // Kept beside under a name of its own, never over a file or through a link that is there.
+    RecordFile file = RecordFile::open("CASE.I13", 4, RecordFile::Use::Edit);
+    fs::create_symlink("../STOLEN", "CASE.I13.unsaved");
+    EXPECT_EQ(file.keepBeside(".unsaved", "NEW1"), "./CASE.I13.unsaved.2");
+    EXPECT_EQ(file.keepBeside(".unsaved", "NEW2"), "./CASE.I13.unsaved.3");
+    EXPECT_EQ(readFile("CASE.I13.unsaved.2"), "NEW1");
+    EXPECT_EQ(readFile("CASE.I13.unsaved.3"), "NEW2");
+    EXPECT_EQ(fs::status("CASE.I13.unsaved.2").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_FALSE(fs::exists(dir_.parent_path() / "STOLEN"));
 }
 
 // The descriptors that a started program would inherit.
