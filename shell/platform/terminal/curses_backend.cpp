@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -59,6 +60,52 @@ void writeAll(int fd, const std::string& bytes) {
     }
 }
 
+// The value of the environment variable `name` for as long as this lives; the old one after.
+class EnvironmentOverride {
+public:
+    EnvironmentOverride(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~EnvironmentOverride() {
+        if (old_) {
+            setenv(name_, old_->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+    EnvironmentOverride(const EnvironmentOverride&) = delete;
+    EnvironmentOverride& operator=(const EnvironmentOverride&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// ncurses repeats a character with REP (CSI n b) outside a UTF-8 locale wherever the description
+// lists rep, and many terminals that call themselves xterm-256color have no REP: the dots and
+// blanks sent that way go missing and the fields shift. The wide library offers no way to drop
+// a capability once loaded (the description the program can change is a copy it does not read),
+// so the description is loaded once, written out without rep and handed to newterm instead. The
+// next program inherits TERMINFO as it was. Where that cannot be done, newterm gets the
+// description as it is.
+SCREEN* newtermWithoutRepeat(const char* type, FILE* output, FILE* input, int outputFd) {
+    std::string withoutRepeat;
+    int status = 0;
+    if (type != nullptr && setupterm(type, outputFd, &status) == OK) {
+        if (terminfoString("rep") != nullptr) {
+            std::string compiled = compiledDescriptionWithout("rep");
+            if (!compiled.empty()) withoutRepeat = terminfoValueFor(compiled);
+        }
+        del_curterm(cur_term);
+    }
+    if (!withoutRepeat.empty()) {
+        EnvironmentOverride terminfo("TERMINFO", withoutRepeat);
+        if (SCREEN* screen = newterm(type, output, input)) return screen;
+    }
+    return newterm(type, output, input);
+}
+
 bool localeIsUtf8() {
     const char* codeset = nl_langinfo(CODESET);
     return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
@@ -84,6 +131,7 @@ struct CursesBackend::State {
 
     const char* setCursorStyle = nullptr;    // Ss (DECSCUSR)
     const char* resetCursorStyle = nullptr;  // Se
+    bool veryVisibleDiffers = false;         // cvvis is a cursor other than cnorm
     int cursorVisibility = -1;               // as last set with curs_set, -1: unknown
     int cursorStyle = -1;                    // as last set with Ss, -1: never
 
@@ -119,7 +167,7 @@ void CursesBackend::State::start(const TerminalSetup& setup) {
         throw FatalError("cannot start", "the terminal", "", std::strerror(errno));
     }
     const char* type = setup.termType != nullptr ? setup.termType : std::getenv("TERM");
-    cursesScreen = newterm(type, output, input);
+    cursesScreen = newtermWithoutRepeat(type, output, input, outputFd);
     if (cursesScreen == nullptr) {
         throw FatalError("cannot start", "the terminal", type != nullptr ? type : "",
                          "unknown terminal type");
@@ -150,6 +198,10 @@ void CursesBackend::State::start(const TerminalSetup& setup) {
 
     setCursorStyle = terminfoString("Ss");
     resetCursorStyle = terminfoString("Se");
+    const char* veryVisible = terminfoString("cvvis");
+    const char* normal = terminfoString("cnorm");
+    veryVisibleDiffers =
+        veryVisible != nullptr && (normal == nullptr || std::strcmp(veryVisible, normal) != 0);
     keys.start(inputFd, outputFd);
     // After newterm, so that ours replace the handlers ncurses has just put in.
     signals.install();
@@ -234,8 +286,10 @@ void CursesBackend::State::emit(const char* terminfoString) const {
 }
 
 // Visibility through curs_set; the shape through DECSCUSR (Ss) where the terminal has it, since
-// curs_set sets only visibility there. Elsewhere curs_set(2) is the block and curs_set(1) the
-// underline, as on the Linux console.
+// curs_set sets only visibility there. Elsewhere the block is curs_set's very visible cursor and
+// the underline its normal one, where the two differ: block and underline on the Linux console,
+// blinking and steady in rxvt, what the outer terminal makes of them inside GNU screen. With no
+// very visible cursor curs_set(2) sends nothing at all, so a hidden cursor would stay hidden.
 void CursesBackend::State::showCursor(const Screen& screen) {
     bool block = screen.cursorShape == CursorShape::Block;
     if (setCursorStyle != nullptr) {
@@ -244,11 +298,14 @@ void CursesBackend::State::showCursor(const Screen& screen) {
         int style = block ? 2 : 4;  // steady block, steady underline
         if (cursorStyle != style) emit(tiparm(setCursorStyle, style));
         cursorStyle = style;
-    } else {
-        int visibility = block ? 2 : 1;
-        if (cursorVisibility != visibility) curs_set(visibility);
-        cursorVisibility = visibility;
+        return;
     }
+    int visibility = block && veryVisibleDiffers ? 2 : 1;
+    if (cursorVisibility == visibility) return;
+    // In screen's and tmux's descriptions cvvis only raises a shown cursor; it shows no hidden one.
+    if (visibility == 2 && cursorVisibility != 1) curs_set(1);
+    curs_set(visibility);
+    cursorVisibility = visibility;
 }
 
 // The window's changes out to the terminal, the cursor where `screen` has it; a cursor about to

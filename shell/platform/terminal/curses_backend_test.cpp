@@ -177,8 +177,13 @@ const std::vector<KeyCase> kKeyCases = {
     {"\x1b[99~5",  {ord('5')}},  // unknown CSI swallowed, the digit after it intact
     {"\x1b[1;5A7", {ord('7')}},  // Ctrl+Up: named by some descriptions, a key of none here
     {"\x1bOZ3",    {ord('3')}},  // unknown SS3
-    {"\x1bOw\x1bOp\x1bOy\x1bOq\x1bOu\x1bOn\x1bOM",  // keypad in application mode
-     {ord('7'), ord('0'), ord('9'), ord('1'), ord('5'), ord('.'), ord(key::Enter)}},
+    // The keypad in application mode types what is printed on its keys under every TERM, also
+    // where the description names these bytes as corner keys (ka1 ...) or function keys.
+    {"\x1bOq\x1bOr\x1bOs\x1bOt\x1bOu\x1bOv\x1bOw\x1bOx\x1bOy\x1bOp",
+     {ord('1'), ord('2'), ord('3'), ord('4'), ord('5'), ord('6'), ord('7'), ord('8'), ord('9'),
+      ord('0')}},
+    {"\x1bOn\x1bOl\x1bOk\x1bOm\x1bOj\x1bOo\x1bOM",
+     {ord('.'), ord(','), ord('+'), ord('-'), ord('*'), ord('/'), ord(key::Enter)}},
     {"\x1b",       {ord(key::Esc)}},
     {"\x7f\b",     {ord(key::Backspace), ord(key::Backspace)}},
     {"\r\t",       {ord(key::Enter), ord(key::Tab)}},
@@ -207,9 +212,11 @@ TEST_P(KeyTranslationTest, TerminalBytesBecomeKeys) {
     backend.restore();
 }
 
+// putty-256color and vt100 give the keypad's bytes other names than xterm does, and st-256color
+// names Home, End, Page Up and Page Down as keypad corners.
 INSTANTIATE_TEST_SUITE_P(Terms, KeyTranslationTest,
                          ::testing::Values("xterm-256color", "tmux-256color", "screen-256color",
-                                           "linux"));
+                                           "linux", "putty-256color", "vt100", "st-256color"));
 
 TEST(CursesBackendTest, UnknownTerminalTypeIsFatalAndLeavesSignalsAlone) {
     plainEnvironment();
@@ -243,6 +250,8 @@ Screen sampleScreen() {
     screen.cells[0][2] = Cell{0x00, 14, 6};   // zero byte, yellow on brown
     screen.cells[0][3] = Cell{0xC4, 3, 0};    // line, cyan
     screen.cells[0][4] = Cell{0x82, 8, 7};    // e acute, dark grey on light grey
+    screen.cells[0][5] = Cell{0x18, 15, 0};   // up arrow
+    screen.cells[0][6] = Cell{0xDB, 15, 0};   // full block
     screen.cells[24][79] = Cell{'Z', 10, 2};  // the last cell
     screen.cursorRow = 5;
     screen.cursorColumn = 10;
@@ -300,6 +309,11 @@ TEST(CursesBackendTest, CellsGetExplicitColoursGlyphsAndBoldOrReverseWhereColour
             {1, 2,   {U'a', 9,  1, false, false, true}},
             {1, 4,   {U'q', 6,  0, false, false, true}},
             {1, 5,   {U'e', 8,  7, false, false, false}}}},
+        // screen's description lists arrows and a block in its line drawing set; they are ASCII.
+        {"screen-256color", "C", {
+            {1, 2,   {U'a', 9,  1, false, false, true}},
+            {1, 6,   {U'^', 15, 0, false, false, false}},
+            {1, 7,   {U'#', 15, 0, false, false, false}}}},
         // clang-format on
     };
     for (const Setup& setup : setups) {
@@ -371,6 +385,11 @@ TEST(CursesBackendTest, CursorShapeThroughDecscusrOrCursSet) {
         {"xterm-256color", "\x1b[2 q", "\x1b[4 q", "\x1b[?25l", "\x1b[0 q"},
         { "tmux-256color", "\x1b[2 q", "\x1b[4 q", "\x1b[?25l", "\x1b[0 q"},
         {         "linux", "\x1b[?8c", "\x1b[?0c",  "\x1b[?1c", "\x1b[?0c"},
+        // The very visible cursor raises a shown one only: shown first (also inside tmux).
+        {"screen-256color", "\x1b[34h\x1b[?25h\x1b[34l", "\x1b[34h\x1b[?25h", "\x1b[?25l",
+         "\x1b[34h\x1b[?25h"},
+        // One cursor for both shapes; it must still come back after being hidden.
+        {"putty-256color", "\x1b[?25h", "", "\x1b[?25l", ""},
         // clang-format on
     };
     for (const Case& c : cases) {
@@ -396,13 +415,16 @@ TEST(CursesBackendTest, CursorShapeThroughDecscusrOrCursSet) {
             screen.cursorShape = step.shape;
             ++screen.cursorColumn;
             backend.present(screen);
+            if (step.expected.empty()) continue;  // nothing the terminal could be told
             EXPECT_TRUE(pty.waitForWritten(step.expected))
                 << c.term << " visible " << step.visible << " block "
                 << (step.shape == CursorShape::Block);
         }
         pty.forgetWritten();
         backend.restore();
-        EXPECT_TRUE(pty.waitForWritten(c.atEnd)) << c.term << " at the end";
+        if (!c.atEnd.empty()) {
+            EXPECT_TRUE(pty.waitForWritten(c.atEnd)) << c.term << " at the end";
+        }
     }
 }
 
@@ -435,6 +457,48 @@ TEST(CursesBackendTest, PresentSendsOnlyWhatChangedAndNoNeedlessCursorMoves) {
             }
         }
     }
+}
+
+// Many terminals that call themselves xterm-256color have no REP (CSI n b): a run of dots or
+// blanks sent that way goes missing there and shifts the rest of the row.
+TEST(CursesBackendTest, RunsOfOneCharacterAreSentInFullNeverRepeated) {
+    const std::regex repeat("\x1b\\[[0-9]*b");
+    const std::string dots(40, '.');
+    // TERMINFO as the user had it, for the next program to inherit.
+    struct Case {
+        const char* term;
+        const char* locale;
+        const char* terminfo;
+    } const cases[] = {
+        // clang-format off
+        {"xterm-256color", "C",       nullptr},
+        {"putty-256color", "C",       "/usr/share/terminfo"},
+        {"xterm-256color", "C.UTF-8", nullptr},
+        // clang-format on
+    };
+    for (const Case& c : cases) {
+        plainEnvironment(c.locale);
+        if (c.terminfo != nullptr) setenv("TERMINFO", c.terminfo, 1);
+        Pty pty;
+        CursesBackend backend(TerminalSetup{pty.slave(), pty.slave(), c.term});
+        const char* terminfo = getenv("TERMINFO");
+        EXPECT_EQ(terminfo != nullptr ? std::string(terminfo).substr(0, 40) : "unset",
+                  c.terminfo != nullptr ? c.terminfo : "unset")
+            << c.term;
+        Screen screen = sampleScreen();
+        for (int column = 0; column < 40; ++column) screen.cells[9][20 + column] = Cell{'.', 11, 0};
+        for (int column = 0; column < 30; ++column) screen.cells[12][column] = Cell{'=', 11, 1};
+        backend.present(screen);
+        ASSERT_TRUE(pty.waitForWritten("ESC=Quit")) << c.term;
+        std::this_thread::sleep_for(milliseconds(20));
+        std::string written = pty.written();
+        EXPECT_FALSE(std::regex_search(written, repeat)) << c.term << " in " << c.locale;
+        EXPECT_NE(written.find(dots), std::string::npos) << c.term << " in " << c.locale;
+        EXPECT_NE(written.find(std::string(30, '=')), std::string::npos) << c.term;
+        backend.restore();
+        unsetenv("TERMINFO");
+    }
+    plainEnvironment();
 }
 
 TEST(CursesBackendTest, SignalWakesBlockedWaitKeyAndStopsIt) {
