@@ -3,7 +3,10 @@
 # As root it runs apt-get; otherwise it prints the one line to run and fails.
 set -euo pipefail
 
-packages=(cmake make g++ pkg-config libncurses-dev libgtest-dev tmux strace util-linux clang-format)
+# ncurses-term holds the descriptions that ncurses-base lacks (putty-256color, st-256color,
+# konsole, xterm-16color ...); screen runs one end-to-end test inside GNU screen.
+packages=(cmake make g++ pkg-config libncurses-dev ncurses-term libgtest-dev tmux screen strace
+    util-linux clang-format)
 
 missing=()
 for p in "${packages[@]}"; do
