@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "number_text.h"
+#include "page_view.h"
 #include "record_file.h"
 
 namespace shell {
@@ -43,13 +44,6 @@ int64_t roundHalfEven(double value) {
     auto rounded = static_cast<int64_t>(whole);
     if (fraction > 0.5 || (fraction == 0.5 && rounded % 2 != 0)) ++rounded;
     return rounded;
-}
-
-void paintFrame(Console& console, const FormDefinition& definition) {
-    writeHeaderLine(console, 2, definition.titleColumn, definition.title);
-    writePageLabel(console, definition.pages.front().label);
-    if (definition.frameBlanksPageArea) blankRows(console, 4, 24);  // still in 10 on 0
-    console.setColors(11, 0);
 }
 
 // The loop state of one run: where the user is and what the last editor returned.
@@ -99,12 +93,7 @@ private:
         return definition_.pages[static_cast<size_t>(page_ - 1)];
     }
 
-    void paintPage() {
-        if (definition_.paintPage)
-            definition_.paintPage(form_, page_);
-        else
-            paintFormPage(form_, page_);
-    }
+    void paintPage() { shell::paintPage(form_, page_); }
 
     void highlight() {
         console_.setColors(0, 15);
