@@ -1,8 +1,10 @@
 #include "form_engine.h"
 
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
+#include "fatal_error.h"
 #include "number_text.h"
 #include "page_view.h"
 #include "record_file.h"
@@ -147,6 +149,68 @@ private:
     ActionCode code_ = NoAction;
 };
 
+// A save that did not end with the new record on disk: what the data file holds now.
+[[noreturn]] void saveFailed(const RecordFile& file, const std::string& holds) {
+    throw FatalError("cannot save", file.dosName(), file.hostPath(), holds);
+}
+
+std::string stepFailed(const char* step, int error) {
+    return std::string(step) + ": " + std::strerror(error);
+}
+
+// The file at the data file's name is not the one that was loaded: nothing is written over it,
+// and what was typed goes to a new file beside it.
+[[noreturn]] void keepTypedBeside(const RecordFile& file, const std::string& record,
+                                  RecordFile::Place place) {
+    std::string kept;
+    try {
+        kept = "what was typed is in " + file.keepBeside(".unsaved", record);
+    } catch (const FatalError& error) {
+        kept = "what was typed could not be kept either (" + error.hostPath() + ": " +
+               error.reason() + ")";
+    }
+    saveFailed(file,
+               place == RecordFile::Place::Replaced
+                   ? "not saved over the file that took its place while the form was open; " + kept
+                   : "not saved: the file was removed while the form was open; " + kept);
+}
+
+// Record 1 is rewritten in place, never through a renamed copy, so links, owner and mode stay and
+// the bytes after it are untouched; and the file ends with the new record or with the one it held
+// (`loaded`, from a file of `loadedSize` bytes), never a mixture: the bytes are reserved, written
+// with one write, verified, and put back when the write did not go through whole.
+void saveRecord(RecordFile& file, const std::string& record, const std::string& loaded,
+                long long loadedSize) {
+    const std::string asItWas = "not saved, the file is as it was";
+    if (const RecordFile::Place place = file.place(); place != RecordFile::Place::Same)
+        keepTypedBeside(file, record, place);
+    if (const int error = file.reserve(1); error != 0)
+        saveFailed(file, asItWas + " (" + stepFailed("reserve", error) + ")");
+
+    size_t written = 0;
+    const int error = file.writeOnce(1, record, written);
+    if (written != record.size()) {
+        const std::string why = error != 0
+                                    ? stepFailed("write", error)
+                                    : "write: only " + std::to_string(written) + " of " +
+                                          std::to_string(record.size()) + " bytes were written";
+        if (written > 0) {
+            if (const int undo = file.putBack(1, loaded, loadedSize, written); undo != 0) {
+                saveFailed(file, "not saved, and its first " + std::to_string(written) +
+                                     " bytes may be new: they could not be put back (" + why +
+                                     "; " + stepFailed("put back", undo) + ")");
+            }
+        }
+        saveFailed(file, asItWas + " (" + why + ")");
+    }
+
+    const std::string unconfirmed = "written but not confirmed on disk";
+    if (const int syncError = file.syncOnce(); syncError != 0)
+        saveFailed(file, unconfirmed + " (" + stepFailed("fsync", syncError) + ")");
+    if (const int closeError = file.closeOnce(); closeError != 0)
+        saveFailed(file, unconfirmed + " (" + stepFailed("close", closeError) + ")");
+}
+
 }  // namespace
 
 void FormEngine(Console& console, const FormDefinition& definition, const std::string& casePath) {
@@ -155,11 +219,14 @@ void FormEngine(Console& console, const FormDefinition& definition, const std::s
                                " cannot run: " + std::string(fault));
     paintFrame(console, definition);
 
-    // The file stays open from load to save, so the save writes the very file that was read.
+    // The file stays open from load to save, so the save writes the very file that was read,
+    // and no other program edits it meanwhile.
     RecordFile file = RecordFile::open(casePath + std::string(definition.extension),
-                                       definition.recordLength, RecordFile::Use::ReadWrite,
+                                       definition.recordLength, RecordFile::Use::Edit,
                                        /*requireRegular=*/true);
-    FormState form{console, definition, splitRecord(definition, file.read(1)), file.size()};
+    const std::string loaded = file.read(1);
+    const long long loadedSize = file.size();
+    FormState form{console, definition, splitRecord(definition, loaded), loadedSize};
     if (definition.afterLoad) definition.afterLoad(form);
 
     EditLoop loop(form);
@@ -170,11 +237,7 @@ void FormEngine(Console& console, const FormDefinition& definition, const std::s
         console.hideCursor();
         console.flush();
     }
-    // Record 1 is rewritten in place with one write: never truncated, never replaced by a copy,
-    // so links, owner and mode stay and the bytes after it are untouched.
-    file.write(1, joinRecord(definition, form.fieldTexts));
-    file.sync();
-    file.close();
+    saveRecord(file, joinRecord(definition, form.fieldTexts), loaded, loadedSize);
 }
 
 }  // namespace shell

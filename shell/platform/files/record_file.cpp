@@ -55,7 +55,7 @@ int openOrCreate(const HostName& name, int flags, int& error) {
 
 std::string reasonFor(int error) {
     if (error == kLinkToNothing) return "is a symbolic link to a file that does not exist";
-    if (error == EXDEV) return "the name leads out of the drive through a symbolic link";
+    if (error == EXDEV) return "a symbolic link on the way is absolute or leads out of the drive";
     return std::strerror(error);
 }
 

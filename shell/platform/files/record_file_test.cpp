@@ -180,7 +180,7 @@ TEST_F(RecordFileTest, LinksNeverLeadANewFileOrADriveNameElsewhere) {
     };
     // clang-format on
     for (const auto& l : links) fs::create_symlink(l.target, l.link);
-    const std::string outside = "the name leads out of the drive through a symbolic link";
+    const std::string outside = "a symbolic link on the way is absolute or leads out of the drive";
     const std::string dangling = "is a symbolic link to a file that does not exist";
     struct Case {
         std::string dosName;

@@ -1,0 +1,124 @@
+# shellcheck shell=bash
+# Helpers of the fault tests, sourced after tests/e2e/lib.sh: WAGEPLAN run in the test's tmux pane
+# under fault_run (which reports how it ended and the tty it left), its start field typed and Esc
+# pressed, and what it left behind gathered for the checks.
+#
+#   fault_package DIR          A package (make_package) whose case C:\CASES\SAMPLE holds OLD
+#                              followed by TAIL in CASES/SAMPLE.I13.
+#   run_form NAME DIR COMMAND  Runs COMMAND (a shell command line that ends by starting
+#                              ./WAGEPLAN in DIR, such as "strace ... ./WAGEPLAN") in the pane,
+#                              types TYPED and Enter into its start field, calls the function
+#                              named by BEFORE_ESC (if set) and presses Esc; returns once the form
+#                              ended or handed back. Sets OUTCOME ("status N", "signal N" or
+#                              "handed back"), TTY (its modes as test_casedesk.sh writes them),
+#                              SCREEN ("alternate screen", "keypad" and "cursor keys" for the
+#                              modes left on, else "normal"), MESSAGE (standard error) and RAN
+#                              ("ran" when CASEDESK.EXE started, else "not run").
+#   expect_run WHAT STATUS MESSAGE
+#                              Checks OUTCOME, MESSAGE, and that the terminal is back to normal.
+#   file_is FILE               "old", "new" (NEW: the record a clean save writes, then TAIL),
+#                              "empty", "missing" or "other".
+
+FAULT_RUN=$E2E_BUILD_DIR/tests/faults/fault_run
+SHORT_WRITE=$E2E_BUILD_DIR/tests/faults/libshort_write.so
+[ -x "$FAULT_RUN" ] || fail "$FAULT_RUN is not built"
+
+# Field 3 of WAGEPLAN (the start field) holds an amount; the rest of the record is old text.
+OLD=$(printf '%1560s' '' | tr ' ' 'o')
+TAIL="THE NEXT RECORD"
+TYPED=4242
+NEW=
+BEFORE_ESC=
+
+fault_package() {
+    make_package "$1"
+    printf '%s%s' "$OLD" "$TAIL" >"$1/CASES/SAMPLE.I13"
+}
+
+# The form's pid once it runs in the pane (under strace or a shell too).
+_form_pid() { pgrep -s "$E2E_PANE_PID" -x WAGEPLAN | head -n 1; }
+
+# True while the form sleeps waiting for a key.
+_form_waits() {
+    local pid state wchan
+    pid=$(_form_pid)
+    [ -n "$pid" ] || return 1
+    state=$(cut -d' ' -f3 "/proc/$pid/stat" 2>/dev/null) || return 1
+    wchan=$(cat "/proc/$pid/wchan" 2>/dev/null) || return 1
+    [ "$state" = S ] && [[ $wchan =~ poll|select|tty_read|wait_woken ]]
+}
+
+_form_gone() { [ -e "$_report" ] || [ -e "$_dir/CASEDESK.RAN" ]; }
+
+_wait_for_key() {
+    wait_until _form_waits || wait_until _form_gone || fail "$1: WAGEPLAN neither waited nor ended"
+}
+
+run_form() {
+    local name=$1 dir=$2 command=$3
+    _dir=$dir
+    _report=$dir/fault_run.report
+    rm -f "$_report" "$dir/CASEDESK.RAN" "$dir/stderr.txt"
+    start_session "$name" "$dir" "$FAULT_RUN $_report $command 2>$dir/stderr.txt"
+    _wait_for_key "$name"
+    if ! _form_gone; then
+        send_text "$TYPED"
+        send Enter
+        _wait_for_key "$name"
+        [ -n "$BEFORE_ESC" ] && "$BEFORE_ESC"
+        _form_gone || send Escape
+    fi
+    wait_until _form_gone || fail "$name: WAGEPLAN did not end after Esc"
+    SCREEN=
+    [ "$(_tmux display-message -p '#{alternate_on}')" = 1 ] && SCREEN+="alternate screen "
+    [ "$(_tmux display-message -p '#{keypad_flag}')" = 1 ] && SCREEN+="keypad "
+    [ "$(_tmux display-message -p '#{keypad_cursor_flag}')" = 1 ] && SCREEN+="cursor keys "
+    SCREEN=${SCREEN% }
+    SCREEN=${SCREEN:-normal}
+    if [ -e "$dir/CASEDESK.RAN" ]; then
+        OUTCOME="handed back"
+        RAN=ran
+        TTY=$(grep '^tty:' "$dir/CASEDESK.RAN")
+    else
+        OUTCOME=$(head -n 1 "$_report")
+        RAN="not run"
+        TTY=$(grep '^tty:' "$_report")
+    fi
+    MESSAGE=$(cat "$dir/stderr.txt" 2>/dev/null)
+    stop_session
+}
+
+expect_run() {
+    local what=$1 status=$2 message=$3
+    echo "  $what: $OUTCOME; ${MESSAGE:-no message}"
+    expect_eq "$what: how it ended" "$OUTCOME" "$status"
+    expect_eq "$what: message" "$MESSAGE" "$message"
+    # The sorted modes, as the test launcher writes them (with a trailing blank).
+    expect_eq "$what: tty" "${TTY% }" "tty: echo icanon isig opost"
+    expect_eq "$what: screen" "$SCREEN" "normal"
+}
+
+file_is() {
+    if [ ! -e "$1" ]; then
+        echo missing
+    elif cmp -s "$1" <(printf '%s%s' "$OLD" "$TAIL"); then
+        echo old
+    elif [ -n "$NEW" ] && cmp -s "$1" <(printf '%s%s' "$NEW" "$TAIL"); then
+        echo new
+    elif [ ! -s "$1" ]; then
+        echo empty
+    else
+        echo other
+    fi
+}
+
+# NEW from one clean save of the old record, which every later run is measured against.
+learn_new_record() {
+    local dir=$1
+    fault_package "$dir"
+    run_form learn "$dir" ./WAGEPLAN
+    [ "$OUTCOME" = "handed back" ] || fail "a clean save did not hand back: $OUTCOME $MESSAGE"
+    NEW=$(head -c 1560 "$dir/CASES/SAMPLE.I13")
+    [ "$NEW" != "$OLD" ] || fail "typing into the start field changed nothing"
+    [ "$(tail -c "${#TAIL}" "$dir/CASES/SAMPLE.I13")" = "$TAIL" ] || fail "the save lost the tail"
+}
