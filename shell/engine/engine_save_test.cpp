@@ -84,7 +84,8 @@ TEST_F(EngineTest, SavedFileThatIsALinkStaysOneWithItsModeAndOwner) {
         const bool chowned =
             shellStatus(form.dir(), "chown 4321:8765 '" + target.string() + "' 2>/dev/null") == 0;
         if (symbolic) {
-            fs::create_symlink(target, form.dataFile());
+            // Relative, so that it stays inside the drive: an absolute link is never followed.
+            fs::create_symlink(target.filename(), form.dataFile());
         } else {
             fs::create_hard_link(target, form.dataFile());
         }
