@@ -8,8 +8,9 @@
 #   run_form NAME DIR COMMAND  Runs COMMAND (a shell command line that ends by starting
 #                              ./WAGEPLAN in DIR, such as "strace ... ./WAGEPLAN") in the pane,
 #                              types TYPED and Enter into its start field, calls the function
-#                              named by BEFORE_ESC (if set) and presses Esc; returns once the form
-#                              ended or handed back. Sets OUTCOME ("status N", "signal N" or
+#                              named by BEFORE_ESC (if set) and presses Esc; once the form ended
+#                              or handed back, calls AFTER_END (if set; the launcher still runs)
+#                              and stops the session. Sets OUTCOME ("status N", "signal N" or
 #                              "handed back"), TTY (its modes as test_casedesk.sh writes them),
 #                              SCREEN ("alternate screen", "keypad" and "cursor keys" for the
 #                              modes left on, else "normal"), MESSAGE (standard error) and RAN
@@ -17,7 +18,8 @@
 #   expect_run WHAT STATUS MESSAGE
 #                              Checks OUTCOME, MESSAGE, and that the terminal is back to normal.
 #   file_is FILE               "old", "new" (NEW: the record a clean save writes, then TAIL),
-#                              "empty", "missing" or "other".
+#                              "record" (NEW alone), "empty", "missing" or "other"; "link to"
+#                              and what it names first when FILE is a symbolic link.
 
 FAULT_RUN=$E2E_BUILD_DIR/tests/faults/fault_run
 SHORT_WRITE=$E2E_BUILD_DIR/tests/faults/libshort_write.so
@@ -29,6 +31,7 @@ TAIL="THE NEXT RECORD"
 TYPED=4242
 NEW=
 BEFORE_ESC=
+AFTER_END=
 
 fault_package() {
     make_package "$1"
@@ -50,9 +53,9 @@ _form_waits() {
 
 _form_gone() { [ -e "$_report" ] || [ -e "$_dir/CASEDESK.RAN" ]; }
 
-_wait_for_key() {
-    wait_until _form_waits || wait_until _form_gone || fail "$1: WAGEPLAN neither waited nor ended"
-}
+_waits_or_gone() { _form_gone || _form_waits; }
+
+_wait_for_key() { wait_until _waits_or_gone || fail "$1: WAGEPLAN neither waited nor ended"; }
 
 run_form() {
     local name=$1 dir=$2 command=$3
@@ -85,6 +88,7 @@ run_form() {
         TTY=$(grep '^tty:' "$_report")
     fi
     MESSAGE=$(cat "$dir/stderr.txt" 2>/dev/null)
+    [ -n "$AFTER_END" ] && "$AFTER_END"
     stop_session
 }
 
@@ -99,12 +103,17 @@ expect_run() {
 }
 
 file_is() {
+    if [ -L "$1" ]; then
+        printf 'link to %s, ' "$(readlink "$1")"
+    fi
     if [ ! -e "$1" ]; then
         echo missing
     elif cmp -s "$1" <(printf '%s%s' "$OLD" "$TAIL"); then
         echo old
     elif [ -n "$NEW" ] && cmp -s "$1" <(printf '%s%s' "$NEW" "$TAIL"); then
         echo new
+    elif [ -n "$NEW" ] && cmp -s "$1" <(printf '%s' "$NEW"); then
+        echo record
     elif [ ! -s "$1" ]; then
         echo empty
     else
