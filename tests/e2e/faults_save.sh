@@ -11,8 +11,10 @@ if ! command -v strace >/dev/null || ! strace -o /dev/null true 2>/dev/null; the
     exit 77
 fi
 
-# Every call that can be made to fail must be traced too.
+# Every call that can be made to fail must be traced too. LeakSanitizer (in a sanitizer build)
+# cannot work under ptrace and would fail the program at its exit.
 traced=fallocate,pwrite64,fsync,close
+strace="env 'ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0' strace -qq"
 learn_new_record "$E2E_TMP/learn"
 
 # The data file's close among all the program's closes, counted in a clean traced run: later
@@ -21,7 +23,7 @@ learn_new_record "$E2E_TMP/learn"
 # closes one of its own before).
 package=$E2E_TMP/count
 fault_package "$package"
-run_form count "$package" "strace -qq -y -o $package/trace -e trace=close ./WAGEPLAN"
+run_form count "$package" "$strace -y -o $package/trace -e trace=close ./WAGEPLAN"
 close_number=$(grep -n 'SAMPLE.I13>' "$package/trace" | tail -n 1 | cut -d: -f1)
 [ -n "$close_number" ] || fail "no close of the data file in the trace"
 
@@ -53,7 +55,7 @@ for entry in "${cases[@]}"; do
     package=$E2E_TMP/${inject//[:=]/-}
     fault_package "$package"
     run_form "${inject//[:=]/-}" "$package" \
-        "strace -qq -o $package/trace -e trace=$traced -e inject=$inject ./WAGEPLAN"
+        "$strace -o $package/trace -e trace=$traced -e inject=$inject ./WAGEPLAN"
     expect_run "$inject" "$outcome" "$message"
     expect_eq "$inject: data file" "$(file_is "$package/CASES/SAMPLE.I13")" "$file"
     expect_eq "$inject: CASEDESK.EXE" "$RAN" "$([ "$outcome" = "handed back" ] && echo ran || echo "not run")"
@@ -75,7 +77,7 @@ for entry in "${cases[@]}"; do
     package=$E2E_TMP/kill-${call%%:*}
     fault_package "$package"
     run_form "kill-${call%%:*}" "$package" \
-        "strace -qq -o $package/trace -e trace=$traced -e inject=$inject ./WAGEPLAN"
+        "$strace -o $package/trace -e trace=$traced -e inject=$inject ./WAGEPLAN"
     echo "  $inject: $OUTCOME"
     expect_eq "$inject: how it ended" "$OUTCOME" "signal 9"
     expect_eq "$inject: data file" "$(file_is "$package/CASES/SAMPLE.I13")" "$file"
