@@ -8,6 +8,7 @@ set -euo pipefail
 packages=(cmake make g++ pkg-config libncurses-dev ncurses-term libgtest-dev tmux screen strace
     util-linux clang-format)
 packages+=(procps bsdutils)  # the fault tests: pgrep finds a form in its pane, script gives one a terminal
+packages+=(clang-14 libclang-rt-14-dev)  # the fuzz targets and the sanitizer build
 
 missing=()
 for p in "${packages[@]}"; do

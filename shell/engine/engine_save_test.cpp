@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 
 #include "engine_test_fixture.h"
 #include "fatal_error.h"
@@ -139,6 +140,23 @@ size_t occurrences(std::string_view text, std::string_view word) {
     return count;
 }
 
+// Calls of `call` on `file` in a log of strace -y, which shows each descriptor with its file
+// ("pwrite64(4</tmp/x/CASE.TST>, ..."): writes to other descriptors (the message on stderr, a
+// sanitizer runtime's own pipe) are not the save's.
+size_t callsOn(std::string_view calls, std::string_view call, const fs::path& file) {
+    const std::string prefix = std::string(call) + "(";
+    const std::string onFile = "<" + file.string() + ">";
+    size_t count = 0;
+    std::istringstream lines{std::string(calls)};
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.starts_with(prefix)) continue;
+        const size_t descriptorEnd = line.find_first_not_of("0123456789", prefix.size());
+        count += descriptorEnd != std::string::npos &&
+                 line.compare(descriptorEnd, onFile.size(), onFile) == 0;
+    }
+    return count;
+}
+
 // The probe's file calls, counted from strace's log, with one call made to fail. A save is one
 // write of the whole record at offset 0 and one sync; nothing truncates, renames or removes.
 TEST_F(EngineTest, FailingWriteOrSyncEndsWithStatusOneAndNoRetry) {
@@ -160,11 +178,13 @@ TEST_F(EngineTest, FailingWriteOrSyncEndsWithStatusOneAndNoRetry) {
     };
     // clang-format on
     const fs::path trace = form.dir() / "trace.txt";
+    const fs::path dataFile = fs::canonical(form.dir()) / form.dataFile().filename();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.inject);
         writeFile(form.dataFile(), before);
         // Only traced calls can be made to fail, so every call of interest is traced.
-        std::string strace = "strace -qq -o '" + trace.string() +
+        // -y names each descriptor's file.
+        std::string strace = "strace -qq -y -o '" + trace.string() +
                              "' -e trace=pwrite64,write,fsync,fdatasync,ftruncate,truncate,"
                              "rename,renameat,renameat2,unlink,unlinkat";
         if (*c.inject) strace += std::string(" -e inject=") + c.inject;
@@ -172,10 +192,10 @@ TEST_F(EngineTest, FailingWriteOrSyncEndsWithStatusOneAndNoRetry) {
                   c.status);
         EXPECT_EQ(form.fileBytes() == before, c.unchanged);
         const std::string calls = readFile(trace);
-        EXPECT_EQ(occurrences(calls, "pwrite64("), c.writes) << calls;
+        EXPECT_EQ(callsOn(calls, "pwrite64", dataFile), c.writes) << calls;
         EXPECT_EQ(occurrences(calls, ", 67, 0) = "), c.writes) << calls;
         EXPECT_EQ(occurrences(calls, "sync("), c.syncs) << calls;
-        EXPECT_EQ(occurrences(calls, "write("), occurrences(calls, "write(2, ")) << calls;
+        EXPECT_EQ(callsOn(calls, "write", dataFile), 0u) << calls;
         for (const char* call : {"truncate(", "rename", "unlink"})
             EXPECT_EQ(calls.find(call), std::string::npos) << call << " in\n" << calls;
     }
