@@ -1,11 +1,15 @@
 # `make run`: set up, build, lay out the sample package in demo/ and start it.
-# `make test`: set up, build, run every test (unit and end-to-end) through CTest.
+# `make test`: set up, build, run every test (unit and end-to-end) through CTest, and replay the
+#              fuzz targets' corpus (fuzz/corpus/) in a FUZZ build.
+# `make fuzz`: build the fuzz targets and run each for FUZZ_SECONDS (fuzz/run.sh).
 # `make test-sanitized`: build everything with AddressSanitizer and UndefinedBehaviorSanitizer and
 #              run every test there.
 BUILD ?= build
+FUZZ_BUILD ?= build-fuzz
 SANITIZE_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
-# The sanitizer build uses clang 14.
+FUZZ_SECONDS ?= 60
+# The fuzz and sanitizer builds use clang 14 (libFuzzer comes with it).
 CLANGXX ?= clang++-14
 # CI builds with warnings as errors.
 WERROR := $(if $(CI),ON,OFF)
@@ -19,7 +23,7 @@ SANITIZER_ENV = PATH=$(CURDIR)/tests/sanitizer/bin:$$PATH \
 	UBSAN_OPTIONS=log_path=$(SANITIZER_LOGS)/report:print_stacktrace=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp:print_suppressions=0
 
-.PHONY: all deps build test run demo clean test-sanitized
+.PHONY: all deps build test run demo clean fuzz-build fuzz test-sanitized
 
 all: build
 
@@ -30,8 +34,17 @@ build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DWARNINGS_AS_ERRORS=$(WERROR)
 	cmake --build $(BUILD) -j $(JOBS)
 
-test: build
+test: build fuzz-build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(FUZZ_BUILD) && ctest --output-on-failure -j $(JOBS) -L fuzz
+
+fuzz-build: deps
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DCMAKE_CXX_COMPILER=$(CLANGXX) -DFUZZ=ON
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
+
+fuzz: fuzz-build
+	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 test-sanitized: deps
 	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -50,4 +63,4 @@ run: demo
 	cd demo && ./CASEDESK.EXE
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(FUZZ_BUILD) $(SANITIZE_BUILD)
