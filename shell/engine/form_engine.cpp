@@ -184,9 +184,12 @@ void saveRecord(RecordFile& file, const std::string& record, const std::string& 
     const std::string asItWas = "not saved, the file is as it was";
     if (const RecordFile::Place place = file.place(); place != RecordFile::Place::Same)
         keepTypedBeside(file, record, place);
+    // Reserve: a full disk, a quota or the file size limit fails here, before any byte changes.
     if (const int error = file.reserve(1); error != 0)
         saveFailed(file, asItWas + " (" + stepFailed("reserve", error) + ")");
 
+    // Write once and verify: less than the whole record is a failure, never finished by a second
+    // write, and what the write reached is put back.
     size_t written = 0;
     const int error = file.writeOnce(1, record, written);
     if (written != record.size()) {
@@ -204,6 +207,7 @@ void saveRecord(RecordFile& file, const std::string& record, const std::string& 
         saveFailed(file, asItWas + " (" + why + ")");
     }
 
+    // From here on the file holds the new record, whatever fsync and close say.
     const std::string unconfirmed = "written but not confirmed on disk";
     if (const int syncError = file.syncOnce(); syncError != 0)
         saveFailed(file, unconfirmed + " (" + stepFailed("fsync", syncError) + ")");

@@ -1,4 +1,4 @@
-# shellcheck shell=bash
+# shellcheck shell=bash disable=SC2034
 # Helpers of the fault tests, sourced after tests/e2e/lib.sh: WAGEPLAN run in the test's tmux pane
 # under fault_run (which reports how it ended and the tty it left), its start field typed and Esc
 # pressed, and what it left behind gathered for the checks.
