@@ -145,7 +145,10 @@ size_t occurrences(std::string_view text, std::string_view word) {
 // sanitizer runtime's own pipe) are not the save's.
 size_t callsOn(std::string_view calls, std::string_view call, const fs::path& file) {
     const std::string prefix = std::string(call) + "(";
-    const std::string onFile = "<" + file.string() + ">";
+    // Appended rather than joined with +, which GCC 12 wrongly warns about (-Wrestrict).
+    std::string onFile = "<";
+    onFile += file.string();
+    onFile += '>';
     size_t count = 0;
     std::istringstream lines{std::string(calls)};
     for (std::string line; std::getline(lines, line);) {
