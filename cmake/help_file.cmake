@@ -1,7 +1,8 @@
 # add_help_file(NAME.OVL source.txt): one record per line of `source` (relative to the calling
 # directory), blank-padded to 80 bytes, written to ${CMAKE_BINARY_DIR}/help/NAME.OVL by the
 # make_help_file tool. A line longer than 80 characters fails the build. The target help_files
-# (built by `all`) depends on every help file.
+# (built by `all`) depends on every help file, and `cmake --install` puts each in the package
+# directory beside the programs.
 include_guard(GLOBAL)
 
 function(add_help_file name source)
@@ -16,4 +17,5 @@ function(add_help_file name source)
   string(MAKE_C_IDENTIFIER ${name} target)
   add_custom_target(help_file_${target} DEPENDS ${output})
   add_dependencies(help_files help_file_${target})
+  install(FILES ${output} DESTINATION .)
 endfunction()

@@ -7,6 +7,7 @@ set -euo pipefail
 # konsole, xterm-16color ...); screen runs one end-to-end test inside GNU screen.
 packages=(cmake make g++ pkg-config libncurses-dev ncurses-term libgtest-dev tmux screen strace
     util-linux clang-format)
+packages+=(libcairo2-dev fonts-dejavu-core nlohmann-json3-dev poppler-utils)  # CASEPRINT
 packages+=(procps bsdutils)  # the fault tests: pgrep finds a form in its pane, script gives one a terminal
 packages+=(clang-14 libclang-rt-14-dev)  # the fuzz targets and the sanitizer build
 

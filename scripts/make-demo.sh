@@ -1,6 +1,6 @@
 #!/bin/bash
-# Lays out a package directory that can be used at once: the four form programs and the launcher
-# (copies from BUILD_DIR/bin), the help files the build wrote (BUILD_DIR/help/*.OVL), a
+# Lays out a package directory that can be used at once: the four form programs, the launcher and
+# CASEPRINT (copies from BUILD_DIR/bin), the help files the build wrote (BUILD_DIR/help/*.OVL), a
 # "SETUP.DAT" that selects the sample case C:\CASES\SAMPLE, and the directory CASES/.
 #
 #   scripts/make-demo.sh BUILD_DIR [DEMO_DIR]     (DEMO_DIR defaults to ./demo)
@@ -10,7 +10,7 @@
 #   cd DEMO_DIR && ./CASEDESK.EXE
 set -euo pipefail
 
-readonly PROGRAMS=(WAGEPLAN BIZLEDGR SECFACTS FIRMLEDG CASEDESK.EXE)
+readonly PROGRAMS=(WAGEPLAN BIZLEDGR SECFACTS FIRMLEDG CASEDESK.EXE CASEPRINT)
 
 usage() {
     echo "usage: $0 BUILD_DIR [DEMO_DIR]" >&2

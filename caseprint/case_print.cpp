@@ -1,0 +1,98 @@
+#include "case_print.h"
+
+#include <exception>
+#include <ostream>
+#include <sstream>
+#include <vector>
+
+#include "case_files.h"
+#include "dos_path.h"
+#include "fatal_error.h"
+#include "json_export.h"
+#include "options.h"
+#include "output_file.h"
+#include "pdf_export.h"
+#include "printed_pages.h"
+#include "process.h"
+#include "text_export.h"
+
+namespace caseprint {
+namespace {
+
+constexpr const char* kProgramName = "CASEPRINT";
+
+std::string documentOf(const Options& options, const std::string& casePath) {
+    std::vector<PrintedForm> printed;
+    for (const LoadedForm& loaded : loadForms(casePath, options.forms))
+        printed.push_back(printForm(loaded));
+    switch (options.format) {
+        case Format::Text:
+            return textDocument(printed);
+        case Format::Json:
+            return jsonDocument(casePath, printed);
+        case Format::Pdf:
+            break;
+    }
+    return pdfDocument(caseNameOf(casePath), printed, options.paper);
+}
+
+// Everything is made before anything is written, so a failure leaves no part of a document.
+// Returns the host path of the file written, or "" when the document went to `out`.
+std::string print(const Options& options, std::ostream& out) {
+    const std::string casePath = options.casePath ? *options.casePath : selectedCasePath();
+    const std::string document = documentOf(options, casePath);
+    if (options.output == "-" || (!options.output && options.format != Format::Pdf)) {
+        out.write(document.data(), static_cast<std::streamsize>(document.size()));
+        out.flush();
+        if (!out) throw shell::FatalError("cannot write", "standard output", "", "write error");
+        return {};
+    }
+    if (options.output) {
+        writeOutputFile(*options.output, *options.output, document);
+        return *options.output;
+    }
+    const std::string dosName = pdfNameOf(casePath);
+    // Beside the data files just read, which were opened beneath the drive's directory.
+    const std::string hostPath = shell::resolveDosPath(dosName);
+    writeOutputFile(hostPath, dosName, document);
+    return hostPath;
+}
+
+}  // namespace
+
+std::string pdfNameOf(const std::string& casePath) { return casePath + ".PDF"; }
+
+int runCasePrint(std::span<const std::string_view> arguments, std::ostream& out,
+                 std::ostream& err) {
+    Options options;
+    try {
+        options = parseOptions(arguments);
+    } catch (const UsageError& error) {
+        err << kProgramName << ": " << shell::escapeControlBytes(error.what(), true) << "\n"
+            << "Try 'CASEPRINT --help'.\n";
+        return 2;
+    }
+    if (options.help) {
+        out << kUsage;
+        return 0;
+    }
+    try {
+        print(options, out);
+        return 0;
+    } catch (const shell::FatalError& error) {
+        err << shell::fatalErrorLine(kProgramName, error);
+    } catch (const std::exception& error) {
+        err << kProgramName << ": " << shell::escapeControlBytes(error.what(), true) << "\n";
+    }
+    return 1;
+}
+
+std::string printCaseToPdf(const std::string& casePath) {
+    Options options;
+    options.casePath = casePath;
+    options.format = Format::Pdf;
+    std::ostringstream unused;  // a file is always written
+    return print(options, unused);
+}
+
+}  // namespace caseprint

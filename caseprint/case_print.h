@@ -1,0 +1,24 @@
+// One run of CASEPRINT, and the PDF of a whole case that the launcher's Print line writes.
+#pragma once
+
+#include <iosfwd>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace caseprint {
+
+// Runs CASEPRINT with `arguments` (those after the program name) in the current directory, the
+// package directory: the document goes to `out` or to its file, messages to `err`. Returns the
+// exit status: 0 done, 1 a case, file or font that cannot be read or a file that cannot be
+// written (one line on `err`, nothing left at the output), 2 a wrong command line.
+int runCasePrint(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err);
+
+// The DOS name of a case's PDF: "<case name>.PDF" beside its data files.
+std::string pdfNameOf(const std::string& casePath);
+
+// Writes the PDF of every form the case at `casePath` has, on Letter paper, to pdfNameOf; returns
+// the host path written. Throws FatalError.
+std::string printCaseToPdf(const std::string& casePath);
+
+}  // namespace caseprint

@@ -1,0 +1,170 @@
+// The program's command line and its failures: each wrong start ends with its one message and
+// status and leaves no file behind; a run never writes to the case's files.
+#include "case_print.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <sstream>
+
+#include "sample_case.h"
+
+namespace caseprint::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using shell::testkit::readFile;
+using shell::testkit::TempPackage;
+using shell::testkit::writeFile;
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+Outcome run(const std::vector<std::string_view>& arguments) {
+    std::ostringstream out, err;
+    const int status = runCasePrint(arguments, out, err);
+    return {status, out.str(), err.str()};
+}
+
+// Every file under `dir` with its bytes.
+std::map<std::string, std::string> filesUnder(const fs::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(dir))
+        files[entry.path().lexically_relative(dir).string()] =
+            entry.is_regular_file() ? readFile(entry.path()) : "(directory)";
+    return files;
+}
+
+TEST(CasePrint, AFailedStartSaysWhyOnceAndLeavesNothingBehind) {
+    TempPackage package(TempPackage::DriveC::Here);
+    const std::string dir = package.path().string();
+    const std::string missingDir = dir + "/nowhere/case.txt";
+    const std::string outDir = dir + "/out";
+    // clang-format off
+    const struct {
+        const char* what;
+        std::function<void()> prepare;  // after the sample case is written
+        std::vector<std::string_view> arguments;
+        int status;
+        std::string message;  // all of standard error
+    } cases[] = {
+        {"no SETUP.DAT", [&] { fs::remove(dir + "/SETUP.DAT"); }, {},
+         1, "CASEPRINT: cannot open SETUP.DAT (./SETUP.DAT): no case is selected (there is no SETUP.DAT)\n"},
+        {"a SETUP.DAT that names no case", [&] { writeFile(dir + "/SETUP.DAT", std::string(91, ' ')); }, {},
+         1, "CASEPRINT: cannot open SETUP.DAT (./SETUP.DAT): no case is selected (SETUP.DAT names no case)\n"},
+        {"a named form without its file", [&] { fs::remove(dir + "/CASES/SAMPLE.EXA"); }, {"WAGEPLAN", "SECFACTS"},
+         1, "CASEPRINT: cannot open C:\\CASES\\SAMPLE.EXA (" + dir + "/CASES/SAMPLE.EXA): No such file or directory\n"},
+        {"a data file that is a directory", [&] { fs::remove(dir + "/CASES/SAMPLE.IN2"); fs::create_directory(dir + "/CASES/SAMPLE.IN2"); }, {},
+         1, "CASEPRINT: cannot open C:\\CASES\\SAMPLE.IN2 (" + dir + "/CASES/SAMPLE.IN2): is not a regular file\n"},
+        {"a case directory linked out of the drive", [&] { fs::create_directory_symlink(dir + "/CASES", dir + "-outside"); fs::create_directory_symlink(dir + "-outside", dir + "/LINKED"); },
+         {"--format", "pdf", "--case", "C:\\LINKED\\SAMPLE"},
+         1, "CASEPRINT: cannot open C:\\LINKED\\SAMPLE.I13 (" + dir + "/LINKED/SAMPLE.I13): the name leads out of the drive through a symbolic link\n"},
+        {"a case without any form", [] {}, {"--case", "C:\\CASES\\NOBODY"},
+         1, "CASEPRINT: cannot open C:\\CASES\\NOBODY (" + dir + "/CASES/NOBODY): the case has no data file of any form\n"},
+        {"a case directory that does not exist", [] {}, {"--case=C:\\NOWHERE\\SAMPLE"},
+         1, "CASEPRINT: cannot open C:\\NOWHERE\\SAMPLE (" + dir + "/NOWHERE/SAMPLE): the case directory does not exist\n"},
+        {"an output in a missing directory", [] {}, {"--output", missingDir},
+         1, "CASEPRINT: cannot write " + missingDir + ": No such file or directory\n"},
+        {"an output that is a directory", [&] { fs::create_directory(outDir); }, {"--format", "pdf", "--output", outDir},
+         1, "CASEPRINT: cannot write " + outDir + ": Is a directory\n"},
+        {"an unknown option", [] {}, {"--colour"},
+         2, "CASEPRINT: unknown option \"--colour\"\nTry 'CASEPRINT --help'.\n"},
+        {"an unknown form", [] {}, {"WAGEPLAN", "PAYROLL"},
+         2, "CASEPRINT: no form is called \"PAYROLL\" (WAGEPLAN, BIZLEDGR, SECFACTS, FIRMLEDG)\nTry 'CASEPRINT --help'.\n"},
+        {"an unknown format", [] {}, {"--format", "xml"},
+         2, "CASEPRINT: --format takes text, json, pdf, not \"xml\"\nTry 'CASEPRINT --help'.\n"},
+        {"an unknown paper", [] {}, {"--paper=legal"},
+         2, "CASEPRINT: --paper takes letter, a4, not \"legal\"\nTry 'CASEPRINT --help'.\n"},
+        {"an option without its value", [] {}, {"--format", "pdf", "--case"},
+         2, "CASEPRINT: --case needs a value\nTry 'CASEPRINT --help'.\n"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir + "/CASES");
+        fs::remove_all(outDir);
+        fs::remove(dir + "/LINKED");
+        fs::remove(dir + "-outside");
+        writeSampleCase(package.path());
+        c.prepare();
+        const auto before = filesUnder(package.path());
+        const Outcome result = run(c.arguments);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.err, c.message);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(filesUnder(package.path()), before);
+    }
+}
+
+// A document goes where it is asked to, whole, replacing what was there; a PDF without an
+// output goes beside the case's data files as the case's name with ".PDF".
+TEST(CasePrint, ADocumentGoesWhereItIsAskedTo) {
+    TempPackage package(TempPackage::DriveC::Here);
+    writeSampleCase(package.path());
+    const std::string text = run({}).out;
+    ASSERT_FALSE(text.empty());
+    const fs::path output = package.path() / "case.txt";
+    writeFile(output, std::string(100000, 'x'));
+    EXPECT_EQ(run({"--output", output.string()}).status, 0);
+    EXPECT_EQ(readFile(output), text);
+    EXPECT_EQ(run({"--output", "-", "--format", "text"}).out, text);
+
+    EXPECT_EQ(run({"--format", "pdf"}).status, 0);
+    EXPECT_TRUE(readFile(package.path() / "CASES" / "SAMPLE.PDF").starts_with("%PDF-"));
+    // The launcher's print, the case named in other letters: the same file, replaced.
+    fs::remove(package.path() / "CASES" / "SAMPLE.IN2");
+    const std::string written = printCaseToPdf("C:\\cases\\sample");
+    EXPECT_EQ(written, (package.path() / "CASES" / "SAMPLE.PDF").string());
+    EXPECT_EQ(std::distance(fs::directory_iterator(package.path() / "CASES"), {}), 4);
+
+    const Outcome help = run({"FIRMLEDG", "--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.out.starts_with("usage: CASEPRINT [--case NAME]")) << help.out;
+}
+
+// The program under strace, printing every form to its default PDF: SETUP.DAT and the data files
+// are only ever opened for reading, nothing but the output's temporary file is made, and only it
+// is renamed, onto the output.
+TEST(CasePrint, ARunOpensTheCasesFilesForReadingOnly) {
+    TempPackage package(TempPackage::DriveC::Here);
+    writeSampleCase(package.path());
+    const std::string dir = package.path().string();
+    const std::string shell = "cd '" + dir + "' && ";
+    if (std::system((shell + "strace -o /dev/null true 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "strace is missing or may not trace here";
+    const auto before = filesUnder(package.path());
+    // Fontconfig may write its cache: somewhere outside the package, left out below.
+    const std::string cache = dir + "-cache";
+    const std::string command = shell + "XDG_CACHE_HOME='" + cache + "' strace -f -qq -o '" + dir +
+                                "-trace' -e trace=%file " CASEPRINT_PROGRAM " --format pdf";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string trace = readFile(dir + "-trace");
+    fs::remove(dir + "-trace");
+    fs::remove_all(cache);
+
+    int temporaryFiles = 0;
+    std::istringstream lines(trace);
+    for (std::string line; std::getline(lines, line);) {
+        const bool writes =
+            line.find("O_WRONLY") != std::string::npos ||
+            line.find("O_RDWR") != std::string::npos || line.find("O_CREAT") != std::string::npos ||
+            line.find("O_TRUNC") != std::string::npos || line.find("rename") != std::string::npos ||
+            line.find("unlink") != std::string::npos || line.find("mkdir") != std::string::npos;
+        if (!writes || line.find(cache) != std::string::npos) continue;
+        const bool temporary = line.find(dir + "/CASES/SAMPLE.PDF.tmp") != std::string::npos;
+        EXPECT_TRUE(temporary) << line;
+        temporaryFiles += temporary && line.find("O_EXCL") != std::string::npos;
+    }
+    EXPECT_EQ(temporaryFiles, 1) << trace;
+    auto after = filesUnder(package.path());
+    EXPECT_EQ(after.erase("CASES/SAMPLE.PDF"), 1u);
+    EXPECT_EQ(after, before);
+}
+
+}  // namespace
+}  // namespace caseprint::testing

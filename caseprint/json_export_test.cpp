@@ -1,0 +1,190 @@
+// The JSON format, parsed back: every field of each form with the record's exact bytes, amounts as
+// numbers, and a file shorter than a record marked as such.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
+
+#include "case_print.h"
+#include "cp437.h"
+#include "sample_case.h"
+
+namespace caseprint::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+using shell::testkit::TempPackage;
+using shell::testkit::writeFile;
+
+// The form's data file in the sample case's directory.
+fs::path dataFile(const TempPackage& package, const shell::FormDefinition& definition) {
+    return package.path() / "CASES" / ("SAMPLE" + std::string(definition.extension));
+}
+
+Json exported(std::string_view program) {
+    std::ostringstream out, err;
+    const std::vector<std::string_view> arguments = {"--format", "json", program};
+    EXPECT_EQ(runCasePrint(arguments, out, err), 0) << err.str();
+    return Json::parse(out.str());
+}
+
+// The bytes a field's text stands for: each character back to its code page 437 byte, U+0000 to
+// byte 0; '?' where a character is no glyph of the code page.
+std::string bytesOf(const std::string& utf8) {
+    std::string bytes;
+    for (size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t code = length == 1 ? lead : lead & (0x3F >> (length - 1));
+        for (int k = 1; k < length; ++k)
+            code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        i += static_cast<size_t>(length);
+        if (code == 0) {
+            bytes += '\0';
+        } else {
+            const auto byte = shell::cp437::byteForGlyph(code);
+            bytes += byte ? static_cast<char>(*byte) : '?';
+        }
+    }
+    return bytes;
+}
+
+// A record of every byte value in turn, zero and control bytes included, in every kind of field.
+std::string everyByte(int length) {
+    std::string record;
+    for (int i = 0; i < length; ++i) record += static_cast<char>(i * 7 % 256);
+    return record;
+}
+
+const Json& field(const Json& form, int number) {
+    for (const Json& each : form["fields"])
+        if (each["field"] == number) return each;
+    ADD_FAILURE() << "no field " << number;
+    static const Json none;
+    return none;
+}
+
+TEST(JsonExport, EveryFieldHoldsItsBytesOfTheRecordInNumberOrder) {
+    TempPackage package(TempPackage::DriveC::Here);
+    writeSampleCase(package.path());
+    for (const SampleForm& form : kSampleCase) {
+        SCOPED_TRACE(form.program);
+        const std::string record = everyByte(form.definition.recordLength);
+        writeFile(dataFile(package, form.definition), record);
+        const Json document = exported(form.program);
+        EXPECT_EQ(document["case"], "SAMPLE");
+        EXPECT_EQ(document["casePath"], "C:\\CASES\\SAMPLE");
+        ASSERT_EQ(document["forms"].size(), 1u);
+        const Json& exportedForm = document["forms"][0];
+        EXPECT_EQ(exportedForm["program"], form.program);
+        EXPECT_EQ(exportedForm["title"], form.definition.title);
+        EXPECT_EQ(exportedForm["dataFile"]["dos"],
+                  "C:\\CASES\\SAMPLE" + std::string(form.definition.extension));
+        EXPECT_EQ(exportedForm["dataFile"]["host"], dataFile(package, form.definition).string());
+        EXPECT_EQ(exportedForm["recordLength"], form.definition.recordLength);
+        EXPECT_EQ(exportedForm["wholeRecord"], true);
+
+        const Json& fields = exportedForm["fields"];
+        ASSERT_EQ(fields.size(), form.definition.fields.size());
+        for (size_t i = 0; i < fields.size(); ++i) {
+            const shell::FieldRow& row = form.definition.fields[i];
+            SCOPED_TRACE("field " + std::to_string(row.field));
+            EXPECT_EQ(fields[i]["field"], row.field);
+            EXPECT_EQ(fields[i]["name"], row.name);
+            EXPECT_EQ(fields[i]["index"], row.index);
+            EXPECT_EQ(fields[i]["row"], row.place.row);
+            EXPECT_EQ(fields[i]["column"], row.place.column);
+            EXPECT_EQ(fields[i]["width"], row.place.width);
+            EXPECT_EQ(fields[i]["offset"], row.offset);
+            EXPECT_EQ(bytesOf(fields[i]["text"].get<std::string>()),
+                      record.substr(static_cast<size_t>(row.offset),
+                                    static_cast<size_t>(row.place.width)));
+        }
+    }
+}
+
+// Where each kind of field stands: a page of its own, every page (drawn by a hook or with every
+// page), or none; amounts and computed figures with their value, the overflow mark as null.
+TEST(JsonExport, FieldsSayTheirPageKindAndValue) {
+    TempPackage package(TempPackage::DriveC::Here);
+    writeSampleCase(package.path());
+    const std::string bizledgr =
+        shell::testkit::recordOf(bizledgr::kDefinition, {{1, padded("CONSULTING", 40)},
+                                                         {2, amount("4500")},
+                                                         {3, amount("-12.5")},
+                                                         {33, "**********"},
+                                                         {35, "   -0.25  "}});
+    writeFile(dataFile(package, bizledgr::kDefinition), bizledgr);
+    // clang-format off
+    const struct {
+        const char* program;
+        int field;
+        Json page;
+        const char* kind;
+        std::optional<Json> value;  // none for a text
+    } cases[] = {
+        {"WAGEPLAN",  3, 1,       "amount",   850},
+        {"WAGEPLAN", 23, 2,       "text",     std::nullopt},
+        {"WAGEPLAN", 90, 1,       "computed", 230},
+        {"WAGEPLAN", 94, "every", "computed", 185},   // the totals line its hook draws
+        {"BIZLEDGR",  1, 1,       "text",     std::nullopt},
+        {"BIZLEDGR",  2, 1,       "amount",   4500},
+        {"BIZLEDGR",  3, 1,       "amount",   -12.5},
+        {"BIZLEDGR",  4, 1,       "amount",   0},     // never typed into: zero bytes
+        {"BIZLEDGR", 33, "every", "computed", nullptr},
+        {"BIZLEDGR", 35, "every", "computed", -0.25},
+        {"SECFACTS",  1, nullptr, "header",   std::nullopt},
+        {"SECFACTS",  7, 1,       "amount",   3},
+        {"SECFACTS", 49, 4,       "text",     std::nullopt},
+        {"FIRMLEDG", 10, 1,       "computed", 16000},
+        {"FIRMLEDG", 15, 2,       "computed", 3500},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.program) + " field " + std::to_string(c.field));
+        const Json document = exported(c.program);
+        const Json& shown = field(document["forms"][0], c.field);
+        EXPECT_EQ(shown["page"], c.page);
+        EXPECT_EQ(shown["kind"], c.kind);
+        if (c.value)
+            EXPECT_EQ(shown["value"], *c.value) << shown.dump();
+        else
+            EXPECT_FALSE(shown.contains("value")) << shown.dump();
+    }
+}
+
+// A file shorter than a record is marked, and its fields are what the form shows: the bytes
+// there and zero bytes after them, or a new record's defaults where the form starts one.
+TEST(JsonExport, AShortFileIsMarkedAndShownAsTheFormShowsIt) {
+    TempPackage package(TempPackage::DriveC::Here);
+    writeSampleCase(package.path());
+    // clang-format off
+    const struct {
+        const char* program;
+        const shell::FormDefinition& definition;
+        std::string file;
+        bool whole;
+        int field;
+        std::string text;
+    } cases[] = {
+        {"WAGEPLAN", wageplan::kDefinition, "  850", false, 3, "  850" + std::string(5, '\0')},
+        {"FIRMLEDG", firmledg::kDefinition, "X",     false, 1, "NDTX07"},
+        {"FIRMLEDG", firmledg::kDefinition, "X",     false, 5, padded("NONE", 20)},
+        // A whole record of zero bytes is a record: no defaults.
+        {"FIRMLEDG", firmledg::kDefinition, std::string(165, '\0'), true, 1, std::string(6, '\0')},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.program) + " of " + std::to_string(c.file.size()) + " bytes");
+        writeFile(dataFile(package, c.definition), c.file);
+        const Json form = exported(c.program)["forms"][0];
+        EXPECT_EQ(form["fileSize"], c.file.size());
+        EXPECT_EQ(form["wholeRecord"], c.whole);
+        EXPECT_EQ(bytesOf(field(form, c.field)["text"].get<std::string>()), c.text);
+    }
+}
+
+}  // namespace
+}  // namespace caseprint::testing

@@ -1,0 +1,13 @@
+// CASEPRINT: prints, exports or lays out as PDF the forms of a case, as their screens show them.
+#include <iostream>
+#include <string_view>
+#include <vector>
+
+#include "case_print.h"
+#include "process.h"
+
+int main(int argc, char** argv) {
+    shell::openMissingStandardDescriptors();
+    const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    return caseprint::runCasePrint(arguments, std::cout, std::cerr);
+}

@@ -1,0 +1,98 @@
+#include "options.h"
+
+#include <algorithm>
+#include <array>
+
+#include "case_forms.h"
+
+namespace caseprint {
+
+const std::string_view kUsage =
+    "usage: CASEPRINT [--case NAME] [--format text|json|pdf] [--output FILE] [--paper letter|a4]\n"
+    "                 [FORM...]\n"
+    "Prints the forms of a case as the screens show them (text, 80 columns, a form feed between\n"
+    "pages), exports their fields (json), or lays the pages out on paper (pdf).\n"
+    "  --case NAME      the case as a DOS name (C:\\CASES\\SMITH); default: the one SETUP.DAT\n"
+    "                   selects\n"
+    "  --format FORMAT  text (the default), json or pdf\n"
+    "  --output FILE    the file to write (\"-\": standard output); default: standard output,\n"
+    "                   for pdf the case's own NAME.PDF beside its data files\n"
+    "  --paper PAPER    letter (the default) or a4, for pdf\n"
+    "  FORM             WAGEPLAN, BIZLEDGR, SECFACTS or FIRMLEDG, in any case; default: every\n"
+    "                   form whose data file the case has\n"
+    "  --help           this text\n";
+
+namespace {
+
+template <typename Value, size_t N>
+struct Choices {
+    std::string_view option;
+    std::array<std::pair<std::string_view, Value>, N> names;
+
+    Value of(std::string_view name) const {
+        for (const auto& [spelling, value] : names)
+            if (spelling == name) return value;
+        std::string known;
+        for (const auto& [spelling, value] : names)
+            known += (known.empty() ? "" : ", ") + std::string(spelling);
+        throw UsageError(std::string(option) + " takes " + known + ", not \"" + std::string(name) +
+                         "\"");
+    }
+};
+
+constexpr Choices<Format, 3> kFormats{
+    "--format", {{{"text", Format::Text}, {"json", Format::Json}, {"pdf", Format::Pdf}}}};
+constexpr Choices<Paper, 2> kPapers{"--paper", {{{"letter", Paper::Letter}, {"a4", Paper::A4}}}};
+
+}  // namespace
+
+Options parseOptions(std::span<const std::string_view> arguments) {
+    Options options;
+    bool optionsEnded = false;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view argument = arguments[i];
+        if (optionsEnded || !argument.starts_with("-") || argument == "-") {
+            const CaseForm* form = findForm(argument);
+            if (form == nullptr)
+                throw UsageError("no form is called \"" + std::string(argument) +
+                                 "\" (WAGEPLAN, BIZLEDGR, SECFACTS, FIRMLEDG)");
+            if (std::find(options.forms.begin(), options.forms.end(), form->program) ==
+                options.forms.end())
+                options.forms.push_back(form->program);
+            continue;
+        }
+        if (argument == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (argument == "--help" || argument == "-h") {
+            options.help = true;
+            continue;
+        }
+        const size_t equals = argument.find('=');
+        const std::string_view name = argument.substr(0, equals);
+        std::string_view value;
+        if (name != "--case" && name != "--format" && name != "--output" && name != "--paper")
+            throw UsageError("unknown option \"" + std::string(argument) + "\"");
+        if (equals != std::string_view::npos) {
+            value = argument.substr(equals + 1);
+        } else if (i + 1 < arguments.size()) {
+            value = arguments[++i];
+        } else {
+            throw UsageError(std::string(name) + " needs a value");
+        }
+        if (name == "--case") {
+            options.casePath = std::string(value);
+        } else if (name == "--format") {
+            options.format = kFormats.of(value);
+        } else if (name == "--output") {
+            if (value.empty()) throw UsageError("--output needs a file name");
+            options.output = std::string(value);
+        } else {
+            options.paper = kPapers.of(value);
+        }
+    }
+    return options;
+}
+
+}  // namespace caseprint

@@ -1,0 +1,38 @@
+// CASEPRINT's command line: which case, which forms, in which format, to where.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace caseprint {
+
+enum class Format { Text, Json, Pdf };
+enum class Paper { Letter, A4 };
+
+struct Options {
+    bool help = false;
+    std::optional<std::string> casePath;  // --case, a DOS name; else the case "SETUP.DAT" selects
+    Format format = Format::Text;
+    std::optional<std::string> output;  // --output, a host path ("-": standard output)
+    Paper paper = Paper::Letter;
+    std::vector<std::string_view> forms;  // the programs named, as the forms table spells them
+};
+
+// A command line CASEPRINT cannot run: the message says what is wrong with it.
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The usage text --help prints, one line per option.
+extern const std::string_view kUsage;
+
+// Reads the arguments after the program name. Options and form names may come in any order;
+// "--opt value" and "--opt=value" both work and "--" ends the options. A form named twice is
+// printed once. Throws UsageError.
+Options parseOptions(std::span<const std::string_view> arguments);
+
+}  // namespace caseprint

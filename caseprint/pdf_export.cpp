@@ -1,0 +1,234 @@
+#include "pdf_export.h"
+
+#include <cairo-ft.h>
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <system_error>
+#include <vector>
+
+#include "cp437.h"
+#include "fatal_error.h"
+#include "json_export.h"
+
+namespace caseprint {
+namespace {
+
+constexpr const char* kFontFamily = "DejaVu Sans Mono";
+// Where Debian's fonts-dejavu-core puts it, for a fontconfig that does not know the font.
+constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+// The font's advance: 1233 of its 2048 units per em, the same for every glyph.
+constexpr double kAdvancePerEm = 1233.0 / 2048.0;
+
+constexpr double kMargin = 36;  // half an inch
+constexpr double kFooterHeight = 24;
+constexpr double kFooterSize = 8;
+
+template <typename T, void (*Release)(T*)>
+struct Releaser {
+    void operator()(T* object) const { Release(object); }
+};
+using Surface = std::unique_ptr<cairo_surface_t, Releaser<cairo_surface_t, cairo_surface_destroy>>;
+using Context = std::unique_ptr<cairo_t, Releaser<cairo_t, cairo_destroy>>;
+using FontFace =
+    std::unique_ptr<cairo_font_face_t, Releaser<cairo_font_face_t, cairo_font_face_destroy>>;
+using ScaledFont =
+    std::unique_ptr<cairo_scaled_font_t, Releaser<cairo_scaled_font_t, cairo_scaled_font_destroy>>;
+using Pattern = std::unique_ptr<FcPattern, Releaser<FcPattern, FcPatternDestroy>>;
+
+struct Font {
+    FontFace face;
+    std::string file;
+};
+
+// The font as fontconfig finds it by name, else from its Debian file; never another family, whose
+// glyphs would not keep to the columns.
+Font monospaceFont() {
+    Pattern wanted(FcPatternCreate());
+    FcPatternAddString(wanted.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(kFontFamily));
+    FcPatternAddInteger(wanted.get(), FC_WEIGHT, FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(wanted.get(), FC_SLANT, FC_SLANT_ROMAN);
+    FcConfigSubstitute(nullptr, wanted.get(), FcMatchPattern);
+    FcDefaultSubstitute(wanted.get());
+    FcResult result = FcResultNoMatch;
+    Pattern found(FcFontMatch(nullptr, wanted.get(), &result));
+    FcChar8* family = nullptr;
+    FcChar8* file = nullptr;
+    if (found && FcPatternGetString(found.get(), FC_FAMILY, 0, &family) == FcResultMatch &&
+        FcPatternGetString(found.get(), FC_FILE, 0, &file) == FcResultMatch &&
+        std::string_view(reinterpret_cast<const char*>(family)) == kFontFamily)
+        return {FontFace(cairo_ft_font_face_create_for_pattern(found.get())),
+                reinterpret_cast<const char*>(file)};
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(kFontFile, error))
+        throw shell::FatalError("cannot open", kFontFamily, kFontFile,
+                                "the font is not installed (Debian: fonts-dejavu-core)");
+    found.reset(FcPatternCreate());
+    FcPatternAddString(found.get(), FC_FILE, reinterpret_cast<const FcChar8*>(kFontFile));
+    FcPatternAddInteger(found.get(), FC_INDEX, 0);
+    return {FontFace(cairo_ft_font_face_create_for_pattern(found.get())), kFontFile};
+}
+
+void check(cairo_status_t status) {
+    if (status != CAIRO_STATUS_SUCCESS)
+        throw std::runtime_error(std::string("cairo: ") + cairo_status_to_string(status));
+}
+
+// Each byte's glyph in the font, looked up once; a glyph the font lacks would print as a box.
+std::array<unsigned long, 256> glyphIndexes(cairo_scaled_font_t* font, const std::string& file) {
+    std::array<unsigned long, 256> indexes{};
+    for (int byte = 0; byte < 256; ++byte) {
+        const std::string text =
+            shell::cp437::utf8(shell::cp437::glyph(static_cast<unsigned char>(byte)));
+        cairo_glyph_t* glyphs = nullptr;
+        int count = 0;
+        check(cairo_scaled_font_text_to_glyphs(font, 0, 0, text.c_str(),
+                                               static_cast<int>(text.size()), &glyphs, &count,
+                                               nullptr, nullptr, nullptr));
+        const bool found = count == 1 && glyphs[0].index != 0;
+        if (found) indexes[static_cast<size_t>(byte)] = glyphs[0].index;
+        cairo_glyph_free(glyphs);
+        if (!found)
+            throw shell::FatalError("cannot use", kFontFamily, file,
+                                    "the font lacks a code page 437 glyph");
+    }
+    return indexes;
+}
+
+class PdfWriter {
+public:
+    PdfWriter(std::string_view caseName, Paper paper) : caseName_(caseName), paper_(paper) {
+        const PdfGeometry sheet = pdfGeometry(paper, 24);
+        surface_.reset(
+            cairo_pdf_surface_create_for_stream(append, &bytes_, sheet.width, sheet.height));
+        check(cairo_surface_status(surface_.get()));
+        cairo_pdf_surface_set_metadata(surface_.get(), CAIRO_PDF_METADATA_TITLE,
+                                       decodedText(caseName).c_str());
+        cairo_pdf_surface_set_metadata(surface_.get(), CAIRO_PDF_METADATA_CREATOR, "CASEPRINT");
+        context_.reset(cairo_create(surface_.get()));
+        check(cairo_status(context_.get()));
+        Font font = monospaceFont();
+        font_ = std::move(font.face);
+        check(cairo_font_face_status(font_.get()));
+        cairo_set_font_face(context_.get(), font_.get());
+        // Outlines at their true size: no rounding of advances or snapping to a device grid.
+        std::unique_ptr<cairo_font_options_t,
+                        Releaser<cairo_font_options_t, cairo_font_options_destroy>>
+            options(cairo_font_options_create());
+        cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_OFF);
+        cairo_font_options_set_hint_style(options.get(), CAIRO_HINT_STYLE_NONE);
+        cairo_set_font_options(context_.get(), options.get());
+        cairo_set_font_size(context_.get(), sheet.fontSize);
+        indexes_ = glyphIndexes(cairo_get_scaled_font(context_.get()), font.file);
+    }
+
+    void page(const PrintedForm& form, const std::vector<std::string>& rows, int number,
+              int count) {
+        cairo_t* cr = context_.get();
+        const PdfGeometry sheet = pdfGeometry(paper_, static_cast<int>(rows.size()));
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_set_font_size(cr, sheet.fontSize);
+        for (size_t row = 0; row < rows.size(); ++row) {
+            // Centred in its row: the capitals' height is about 0.73 of the font size.
+            const double baseline = sheet.top + static_cast<double>(row) * sheet.rowHeight +
+                                    (sheet.rowHeight + 0.73 * sheet.fontSize) / 2;
+            showRow(rows[row], sheet, baseline);
+        }
+        cairo_set_font_size(cr, kFooterSize);
+        cairo_set_source_rgb(cr, 0.3, 0.3, 0.3);
+        const std::string title(form.data.form->definition->title);
+        const std::string pageText =
+            "page " + std::to_string(number) + " of " + std::to_string(count);
+        footer(title, sheet.left, sheet);
+        footer(decodedText(caseName_), (sheet.width - textWidth(decodedText(caseName_))) / 2,
+               sheet);
+        footer(pageText, sheet.width - kMargin - textWidth(pageText), sheet);
+        cairo_show_page(cr);
+        check(cairo_status(cr));
+    }
+
+    std::string finish() {
+        context_.reset();
+        cairo_surface_finish(surface_.get());
+        check(cairo_surface_status(surface_.get()));
+        return std::move(bytes_);
+    }
+
+private:
+    static cairo_status_t append(void* closure, const unsigned char* data, unsigned int length) {
+        static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+        return CAIRO_STATUS_SUCCESS;
+    }
+
+    // Every glyph at its own column, with its character, so that text taken from the PDF reads
+    // as the screen did; blanks are left out.
+    void showRow(const std::string& row, const PdfGeometry& sheet, double baseline) {
+        std::string text;
+        std::vector<cairo_glyph_t> glyphs;
+        std::vector<cairo_text_cluster_t> clusters;
+        for (size_t column = 0; column < row.size(); ++column) {
+            const auto byte = static_cast<unsigned char>(row[column]);
+            if (byte == ' ' || byte == 0) continue;
+            const std::string character = shell::cp437::utf8(shell::cp437::glyph(byte));
+            text += character;
+            glyphs.push_back(
+                {indexes_[byte], sheet.left + static_cast<double>(column) * sheet.pitch, baseline});
+            clusters.push_back({static_cast<int>(character.size()), 1});
+        }
+        if (glyphs.empty()) return;
+        cairo_show_text_glyphs(context_.get(), text.c_str(), static_cast<int>(text.size()),
+                               glyphs.data(), static_cast<int>(glyphs.size()), clusters.data(),
+                               static_cast<int>(clusters.size()), cairo_text_cluster_flags_t{});
+    }
+
+    double textWidth(const std::string& text) {
+        cairo_text_extents_t extents;
+        cairo_text_extents(context_.get(), text.c_str(), &extents);
+        return extents.x_advance;
+    }
+
+    void footer(const std::string& text, double x, const PdfGeometry& sheet) {
+        cairo_move_to(context_.get(), x, sheet.footerBaseline);
+        cairo_show_text(context_.get(), text.c_str());
+    }
+
+    std::string caseName_;
+    Paper paper_;
+    std::string bytes_;
+    Surface surface_;
+    Context context_;
+    FontFace font_;
+    std::array<unsigned long, 256> indexes_{};
+};
+
+}  // namespace
+
+PdfGeometry pdfGeometry(Paper paper, int rows) {
+    // Letter is 8.5 by 11 inches, A4 210 by 297 mm, at 72 points to the inch.
+    const double width = paper == Paper::Letter ? 612 : 210 / 25.4 * 72;
+    const double height = paper == Paper::Letter ? 792 : 297 / 25.4 * 72;
+    const double pitch = (width - 2 * kMargin) / 80;
+    const double gridHeight = height - 2 * kMargin - kFooterHeight;
+    return PdfGeometry{
+        width,           height, kMargin, kMargin, pitch, gridHeight / rows, pitch / kAdvancePerEm,
+        height - kMargin};
+}
+
+std::string pdfDocument(std::string_view caseName, std::span<const PrintedForm> forms,
+                        Paper paper) {
+    int count = 0;
+    for (const PrintedForm& form : forms) count += static_cast<int>(form.pages.size());
+    PdfWriter writer(caseName, paper);
+    int number = 0;
+    for (const PrintedForm& form : forms)
+        for (const std::vector<std::string>& page : form.pages)
+            writer.page(form, page, ++number, count);
+    return writer.finish();
+}
+
+}  // namespace caseprint
