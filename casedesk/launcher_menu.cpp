@@ -16,10 +16,11 @@ constexpr int16_t kValueColumn = 20;
 constexpr int16_t kFormTitleColumn = 15;
 constexpr int16_t kItemWidth = 10;  // " WAGEPLAN "
 
-// The selectable lines, top to bottom: three case fields, the four forms, Quit.
+// The selectable lines, top to bottom: three case fields, the four forms, Print, Quit.
 constexpr int kFieldLines = 3;
 constexpr int kFirstForm = kFieldLines;
-constexpr int kQuitLine = kFirstForm + static_cast<int>(kFormPrograms.size());
+constexpr int kPrintLine = kFirstForm + static_cast<int>(kFormPrograms.size());
+constexpr int kQuitLine = kPrintLine + 1;
 constexpr int kLineCount = kQuitLine + 1;
 
 struct FieldLine {
@@ -39,6 +40,7 @@ constexpr int16_t kPathLabelRow = 9;
 constexpr int16_t kPathRow = 10;
 constexpr int16_t kFormsLabelRow = 12;
 constexpr int16_t kFirstFormRow = 13;
+constexpr int16_t kPrintRow = 17;
 constexpr int16_t kQuitRow = 18;
 constexpr int16_t kHintRow = 23;
 constexpr int16_t kMessageRow = 24;
@@ -48,6 +50,7 @@ constexpr std::string_view kTitleText = "CASEDESK";
 constexpr std::string_view kSubtitleText = "CASE AND FORM SELECTION";
 constexpr std::string_view kHintText =
     "Up/Down: choose a line   Enter: start the form   Type to change the case";
+constexpr std::string_view kPrintText = "ALL FORMS OF THE CASE AS ONE PDF FILE";
 constexpr std::string_view kQuitStatus = "ESC=Quit";
 constexpr std::string_view kSelectStatus = "ENTER=Select";
 
@@ -62,7 +65,7 @@ public:
         if (fields_[0].text.empty()) current_ = 0;
     }
 
-    MenuOutcome run(const StartCheck& canStart) {
+    MenuOutcome run(const StartCheck& canStart, const CasePrinter& print) {
         for (;;) {
             paint();
             const shell::KeyInput key = console_.waitKey();
@@ -79,7 +82,9 @@ public:
                     ++current_;
                 } else if (current_ == kQuitLine) {
                     return {selection(), {}};
-                } else if (readyToStart(canStart)) {
+                } else if (current_ == kPrintLine) {
+                    if (hasCase()) printCase(print);
+                } else if (hasCase() && readyToStart(canStart)) {
                     return {selection(), kFormPrograms[current_ - kFirstForm].program};
                 }
             }
@@ -97,17 +102,29 @@ private:
         return CaseSelection{fields_[0].text, fields_[1].text, fields_[2].text};
     }
 
-    // A form needs a case to open; without one it would end at once with an error.
-    bool readyToStart(const StartCheck& canStart) {
+    // A form needs a case to open, and a print a case to print; without one a form would end at
+    // once with an error.
+    bool hasCase() {
         if (fields_[0].text.empty()) {
             message_ = "Type the drive letter of the case first.";
             current_ = 0;
         } else if (fields_[2].text.empty()) {
             message_ = "Type the name of the case first.";
             current_ = 2;
-        } else {
-            message_ = canStart(kFormPrograms[current_ - kFirstForm].program, selection());
         }
+        return message_.empty();
+    }
+
+    // Laying out a PDF takes a moment: the menu says so until the printer has said what it did.
+    void printCase(const CasePrinter& print) {
+        message_ = "Printing the forms of the case...";
+        paint();
+        console_.flush();
+        message_ = print(selection());
+    }
+
+    bool readyToStart(const StartCheck& canStart) {
+        message_ = canStart(kFormPrograms[current_ - kFirstForm].program, selection());
         return message_.empty();
     }
 
@@ -141,6 +158,8 @@ private:
             putItem(kFirstForm + static_cast<int>(i), row, kFormPrograms[i].program);
             put(colors::Label, row, kFormTitleColumn, kFormPrograms[i].title);
         }
+        putItem(kPrintLine, kPrintRow, "Print");
+        put(colors::Label, kPrintRow, kFormTitleColumn, kPrintText);
         putItem(kQuitLine, kQuitRow, "Quit");
         put(colors::Label, kHintRow, kLabelColumn, kHintText);
         put(colors::HelpText, kMessageRow, kLabelColumn, message_);
@@ -176,8 +195,8 @@ private:
 }  // namespace
 
 MenuOutcome runLauncherMenu(shell::Console& console, CaseSelection selection,
-                            const StartCheck& canStart) {
-    return LauncherMenu(console, selection).run(canStart);
+                            const StartCheck& canStart, const CasePrinter& print) {
+    return LauncherMenu(console, selection).run(canStart, print);
 }
 
 }  // namespace casedesk

@@ -1,4 +1,4 @@
-// The launcher's one screen: the current case, the four forms and Quit.
+// The launcher's one screen: the current case, the four forms, Print and Quit.
 #pragma once
 
 #include <array>
@@ -35,9 +35,14 @@ struct MenuOutcome {
 using StartCheck =
     std::function<std::string(std::string_view program, const CaseSelection& selection)>;
 
+// Prints the forms of the case `selection` names and says, in one line for the menu, where the
+// result went or why there is none.
+using CasePrinter = std::function<std::string(const CaseSelection& selection)>;
+
 // Runs the menu until the user starts a form (Enter on it) or quits (Esc, or Enter on Quit). A
-// form is started only with a drive letter and a case name and when `canStart` agrees.
+// form is started only with a drive letter and a case name and when `canStart` agrees; Enter on
+// Print, with a drive letter and a case name, runs `print` and shows what it says.
 MenuOutcome runLauncherMenu(shell::Console& console, CaseSelection selection,
-                            const StartCheck& canStart);
+                            const StartCheck& canStart, const CasePrinter& print);
 
 }  // namespace casedesk

@@ -27,6 +27,13 @@ struct LauncherMenuTest : ::testing::Test {
         startsAsked.emplace_back(program);
         return std::string();
     };
+    std::vector<CaseSelection> printed;
+    std::string shownWhilePrinting;  // row 24 as the terminal showed it when the printer ran
+    CasePrinter printer = [this](const CaseSelection& selection) {
+        printed.push_back(selection);
+        shownWhilePrinting = rowText(backend.presented(), 24);
+        return "Printed to /cases/" + selection.caseName + ".PDF";
+    };
 
     void up(int times = 1) {
         for (int i = 0; i < times; ++i) backend.pushExtended(shell::scan::Up);
@@ -37,7 +44,7 @@ struct LauncherMenuTest : ::testing::Test {
     void enter() { backend.pushKey(shell::ordinaryKey(shell::key::Enter)); }
     void esc() { backend.pushKey(shell::ordinaryKey(shell::key::Esc)); }
     MenuOutcome run(const CaseSelection& selection) {
-        MenuOutcome outcome = runLauncherMenu(console, selection, anyForm);
+        MenuOutcome outcome = runLauncherMenu(console, selection, anyForm, printer);
         EXPECT_TRUE(backend.scriptDone());
         return outcome;
     }
@@ -59,6 +66,7 @@ TEST_F(LauncherMenuTest, ShowsTheCaseTheFormsAndTheStatusLineInTheFormsColours) 
             {13, padded("   WAGEPLAN   CHAPTER 13 INCOME AND EXPENSES")},
             {14, padded("   BIZLEDGR   INCOME AND EXPENDITURES FOR A BUSINESS")},
             {16, padded("   FIRMLEDG   INCOME AND EXPENDITURES OF A CORPORATION OR PARTNERSHIP")},
+            {17, padded("   Print      ALL FORMS OF THE CASE AS ONE PDF FILE")},
             {18, padded("   Quit")},
             {25, "ESC=Quit" + std::string(60, ' ') + "ENTER=Select"},
         };
@@ -94,7 +102,7 @@ TEST_F(LauncherMenuTest, EnterStartsTheHighlightedForm) {
         {1, "BIZLEDGR"},
         {2, "SECFACTS"},
         {3, "FIRMLEDG"},
-        {9, "BIZLEDGR"}
+        {10, "BIZLEDGR"}
     };
     // clang-format on
     for (const auto& c : cases) {
@@ -106,6 +114,43 @@ TEST_F(LauncherMenuTest, EnterStartsTheHighlightedForm) {
         EXPECT_EQ(outcome.program, c.program);
         EXPECT_EQ(outcome.selection, sample);
         EXPECT_EQ(startsAsked, std::vector<std::string>{std::string(c.program)});
+    }
+}
+
+// Enter on Print prints the case as the menu shows it, edits included, and shows what the printer
+// said; without a case name nothing is printed and the menu asks for one.
+TEST_F(LauncherMenuTest, PrintLinePrintsTheCaseShownAndSaysWhere) {
+    // clang-format off
+    const struct {
+        CaseSelection selection;
+        const char* typedName;  // after the name, before Print
+        size_t prints;
+        std::string message;
+    } cases[] = {
+        {{"C", "CASES\\", "SAMPLE"}, "",  1, "  Printed to /cases/SAMPLE.PDF"},
+        {{"C", "CASES\\", "SAMPLE"}, "2", 1, "  Printed to /cases/SAMPLE2.PDF"},
+        {{"C", "CASES\\", ""},       "",  0, "  Type the name of the case first."},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.selection.caseName + c.typedName);
+        printed.clear();
+        shownWhilePrinting.clear();
+        up();  // the case name, or from it the case directory
+        if (!c.selection.caseName.empty()) backend.pushText(c.typedName);
+        down(c.selection.caseName.empty() ? 6 : 5);  // Print
+        enter();
+        backend.pushCheck([&](const Screen& s) {
+            EXPECT_EQ(rowText(s, 24), padded(c.message));
+            EXPECT_EQ(rowBackgrounds(s, 17).substr(2, 10),
+                      std::string(10, c.prints == 0 ? '0' : '7'));
+        });
+        esc();
+        EXPECT_EQ(run(c.selection).program, "");
+        ASSERT_EQ(printed.size(), c.prints);
+        if (c.prints == 0) continue;
+        EXPECT_EQ(printed[0].caseName, c.selection.caseName + c.typedName);
+        EXPECT_EQ(shownWhilePrinting, padded("  Printing the forms of the case..."));
     }
 }
 

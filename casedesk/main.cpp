@@ -1,5 +1,5 @@
-// The launcher stand-in: shows the current case, lets the user change it, and starts a form in
-// its own place; each form starts it again when it ends.
+// The launcher stand-in: shows the current case, lets the user change it, prints its forms, and
+// starts a form in its own place; each form starts it again when it ends.
 #include <exception>
 #include <string>
 
@@ -7,6 +7,7 @@
 #include "curses_backend.h"
 #include "fatal_error.h"
 #include "launcher_menu.h"
+#include "print_line.h"
 #include "process.h"
 #include "record_file.h"
 #include "start_check.h"
@@ -43,7 +44,8 @@ int run() {
     shell::Console console(backend);
     casedesk::MenuOutcome outcome;
     try {
-        outcome = casedesk::runLauncherMenu(console, stored, casedesk::whyNotStartable);
+        outcome = casedesk::runLauncherMenu(console, stored, casedesk::whyNotStartable,
+                                            casedesk::printCase);
         // A changed case is kept even when the user quits without starting a form.
         if (!outcome.program.empty() || outcome.selection != stored)
             writeSelection(outcome.selection);
