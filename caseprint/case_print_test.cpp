@@ -138,7 +138,7 @@ TEST(CasePrint, ARunOpensTheCasesFilesForReadingOnly) {
     if (std::system((shell + "strace -o /dev/null true 2>/dev/null").c_str()) != 0)
         GTEST_SKIP() << "strace is missing or may not trace here";
     const auto before = filesUnder(package.path());
-    // Fontconfig may write its cache: somewhere outside the package, left out below.
+    // Fontconfig may write its cache, and a sanitizer its reports: both outside the package.
     const std::string cache = dir + "-cache";
     const std::string command = shell + "XDG_CACHE_HOME='" + cache + "' strace -f -qq -o '" + dir +
                                 "-trace' -e trace=%file " CASEPRINT_PROGRAM " --format pdf";
@@ -155,7 +155,13 @@ TEST(CasePrint, ARunOpensTheCasesFilesForReadingOnly) {
             line.find("O_RDWR") != std::string::npos || line.find("O_CREAT") != std::string::npos ||
             line.find("O_TRUNC") != std::string::npos || line.find("rename") != std::string::npos ||
             line.find("unlink") != std::string::npos || line.find("mkdir") != std::string::npos;
-        if (!writes || line.find(cache) != std::string::npos) continue;
+        if (!writes) continue;
+        // The first name a call is given: a name relative to a directory descriptor is one of
+        // the drive's, opened beneath it; an absolute one outside the package is none of the
+        // case's files.
+        const size_t open = line.find('"');
+        const std::string name = line.substr(open + 1, line.find('"', open + 1) - open - 1);
+        if (name.starts_with("/") && !name.starts_with(dir + "/")) continue;
         const bool temporary = line.find(dir + "/CASES/SAMPLE.PDF.tmp") != std::string::npos;
         EXPECT_TRUE(temporary) << line;
         temporaryFiles += temporary && line.find("O_EXCL") != std::string::npos;

@@ -4,6 +4,8 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include <array>
 #include <filesystem>
@@ -20,7 +22,7 @@ namespace caseprint {
 namespace {
 
 constexpr const char* kFontFamily = "DejaVu Sans Mono";
-// Where Debian's fonts-dejavu-core puts it, for a fontconfig that does not know the font.
+// Where Debian's fonts-dejavu-core puts it.
 constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
 // The font's advance: 1233 of its 2048 units per em, the same for every glyph.
 constexpr double kAdvancePerEm = 1233.0 / 2048.0;
@@ -37,8 +39,6 @@ using Surface = std::unique_ptr<cairo_surface_t, Releaser<cairo_surface_t, cairo
 using Context = std::unique_ptr<cairo_t, Releaser<cairo_t, cairo_destroy>>;
 using FontFace =
     std::unique_ptr<cairo_font_face_t, Releaser<cairo_font_face_t, cairo_font_face_destroy>>;
-using ScaledFont =
-    std::unique_ptr<cairo_scaled_font_t, Releaser<cairo_scaled_font_t, cairo_scaled_font_destroy>>;
 using Pattern = std::unique_ptr<FcPattern, Releaser<FcPattern, FcPatternDestroy>>;
 
 struct Font {
@@ -46,9 +46,9 @@ struct Font {
     std::string file;
 };
 
-// The font as fontconfig finds it by name, else from its Debian file; never another family, whose
-// glyphs would not keep to the columns.
-Font monospaceFont() {
+// Where fontconfig has DejaVu Sans Mono, or "" when it has not: a match of another family would
+// not keep to the columns.
+std::string fontconfigFile() {
     Pattern wanted(FcPatternCreate());
     FcPatternAddString(wanted.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(kFontFamily));
     FcPatternAddInteger(wanted.get(), FC_WEIGHT, FC_WEIGHT_REGULAR);
@@ -56,22 +56,44 @@ Font monospaceFont() {
     FcConfigSubstitute(nullptr, wanted.get(), FcMatchPattern);
     FcDefaultSubstitute(wanted.get());
     FcResult result = FcResultNoMatch;
-    Pattern found(FcFontMatch(nullptr, wanted.get(), &result));
+    const Pattern found(FcFontMatch(nullptr, wanted.get(), &result));
     FcChar8* family = nullptr;
     FcChar8* file = nullptr;
-    if (found && FcPatternGetString(found.get(), FC_FAMILY, 0, &family) == FcResultMatch &&
-        FcPatternGetString(found.get(), FC_FILE, 0, &file) == FcResultMatch &&
-        std::string_view(reinterpret_cast<const char*>(family)) == kFontFamily)
-        return {FontFace(cairo_ft_font_face_create_for_pattern(found.get())),
-                reinterpret_cast<const char*>(file)};
+    if (!found || FcPatternGetString(found.get(), FC_FAMILY, 0, &family) != FcResultMatch ||
+        FcPatternGetString(found.get(), FC_FILE, 0, &file) != FcResultMatch ||
+        std::string_view(reinterpret_cast<const char*>(family)) != kFontFamily)
+        return {};
+    return reinterpret_cast<const char*>(file);
+}
+
+// The font from the file Debian's fonts-dejavu-core installs, else from where fontconfig has it.
+// The file is opened by FreeType directly: the program's one font needs no configuration, and
+// fontconfig's loading of its own (which leaks a little) is only paid where the file is elsewhere.
+Font monospaceFont() {
     std::error_code error;
-    if (!std::filesystem::is_regular_file(kFontFile, error))
+    const std::string file =
+        std::filesystem::is_regular_file(kFontFile, error) ? kFontFile : fontconfigFile();
+    if (file.empty())
         throw shell::FatalError("cannot open", kFontFamily, kFontFile,
                                 "the font is not installed (Debian: fonts-dejavu-core)");
-    found.reset(FcPatternCreate());
-    FcPatternAddString(found.get(), FC_FILE, reinterpret_cast<const FcChar8*>(kFontFile));
-    FcPatternAddInteger(found.get(), FC_INDEX, 0);
-    return {FontFace(cairo_ft_font_face_create_for_pattern(found.get())), kFontFile};
+    // One library for the program's life: a face of it may live on in cairo's caches.
+    static FT_Library library = [] {
+        FT_Library made = nullptr;
+        return FT_Init_FreeType(&made) == 0 ? made : nullptr;
+    }();
+    FT_Face face = nullptr;
+    if (library == nullptr || FT_New_Face(library, file.c_str(), 0, &face) != 0)
+        throw shell::FatalError("cannot open", kFontFamily, file, "FreeType cannot read the font");
+    FontFace fontFace(cairo_ft_font_face_create_for_ft_face(face, 0));
+    // The face goes with the last reference to cairo's font face.
+    static const cairo_user_data_key_t kFaceKey{};
+    if (cairo_font_face_set_user_data(fontFace.get(), &kFaceKey, face, [](void* owned) {
+            FT_Done_Face(static_cast<FT_Face>(owned));
+        }) != CAIRO_STATUS_SUCCESS) {
+        FT_Done_Face(face);
+        throw std::runtime_error("cairo: cannot keep the font");
+    }
+    return {std::move(fontFace), file};
 }
 
 void check(cairo_status_t status) {
