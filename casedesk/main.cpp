@@ -18,12 +18,18 @@ namespace {
 constexpr const char* kProgramName = "CASEDESK";
 constexpr const char* kSetupFile = "SETUP.DAT";
 
-casedesk::CaseSelection readSelection() {
+struct StoredSelection {
+    casedesk::CaseSelection selection;
+    bool whole = false;  // "SETUP.DAT" held a whole record
+};
+
+StoredSelection readSelection() {
     shell::RecordFile setup = shell::RecordFile::open(kSetupFile, casedesk::kSetupRecordLength,
                                                       shell::RecordFile::Use::ReadOnly);
-    const casedesk::CaseSelection selection = casedesk::caseSelectionOf(setup.read(1));
+    StoredSelection stored{casedesk::caseSelectionOf(setup.read(1)),
+                           setup.size() >= casedesk::kSetupRecordLength};
     setup.close();
-    return selection;
+    return stored;
 }
 
 // Synced before the form starts, since the form reads it at once.
@@ -39,15 +45,18 @@ void report(const shell::FatalError& error) {
 }
 
 int run() {
-    const casedesk::CaseSelection stored = readSelection();
+    const StoredSelection stored = readSelection();
     shell::CursesBackend backend;
     shell::Console console(backend);
     casedesk::MenuOutcome outcome;
     try {
-        outcome = casedesk::runLauncherMenu(console, stored, casedesk::whyNotStartable,
+        outcome = casedesk::runLauncherMenu(console, stored.selection, casedesk::whyNotStartable,
                                             casedesk::printCase);
-        // A changed case is kept even when the user quits without starting a form.
-        if (!outcome.program.empty() || outcome.selection != stored)
+        // Written only when the case changed (kept even when the user quits without starting a
+        // form), or when a form is to start and the file holds no whole record for it to read: a
+        // read-only "SETUP.DAT" then blocks no form of the case it names.
+        const bool changed = outcome.selection != stored.selection;
+        if (changed || (!outcome.program.empty() && !stored.whole))
             writeSelection(outcome.selection);
     } catch (const shell::FatalError& error) {
         backend.restore();

@@ -8,7 +8,7 @@
 
 #include "dos_path.h"
 #include "fatal_error.h"
-#include "read_only_file.h"
+#include "file_start.h"
 #include "startup.h"
 
 namespace caseprint {
@@ -24,7 +24,7 @@ constexpr int kSetupLength = 91;
 std::optional<LoadedForm> load(const CaseForm& form, const std::string& casePath) {
     const std::string dosName = casePath + std::string(form.definition->extension);
     const auto length = static_cast<size_t>(form.definition->recordLength);
-    std::optional<FileStart> start = readFileStart(dosName, length);
+    std::optional<shell::FileStart> start = shell::readFileStart(dosName, length);
     if (!start) return std::nullopt;
     start->bytes.resize(length, '\0');
     return LoadedForm{&form, dosName, start->hostPath, std::move(start->bytes), start->size};
@@ -33,7 +33,7 @@ std::optional<LoadedForm> load(const CaseForm& form, const std::string& casePath
 }  // namespace
 
 std::string selectedCasePath() {
-    const std::optional<FileStart> setup = readFileStart(kSetupFile, kSetupLength);
+    const std::optional<shell::FileStart> setup = shell::readFileStart(kSetupFile, kSetupLength);
     if (!setup)
         throw shell::FatalError("cannot open", kSetupFile, shell::resolveDosPath(kSetupFile),
                                 "no case is selected (there is no SETUP.DAT)");

@@ -1,7 +1,8 @@
 #!/bin/bash
 # The launcher stand-in shows the case from "SETUP.DAT", refuses a form it cannot start, lets the
 # case be changed, starts a form that hands back to it, shows its menu again, and keeps a case
-# changed before quitting; without a "SETUP.DAT" it starts on the drive letter.
+# changed before quitting; without a "SETUP.DAT" it starts on the drive letter; an unchanged case
+# is not written back.
 # shellcheck disable=SC1003  # a backslash at the end of a quoted DOS directory
 source "$(dirname "$0")/lib.sh"
 
@@ -100,3 +101,19 @@ send Escape
 wait_for_exit
 expect_eq "exit status without SETUP.DAT" "$EXIT_STATUS" 0
 expect_file_bytes "$fresh/SETUP.DAT" "$(record_of_setup D 'CASES\' NEW)"
+
+# A form started on the case as "SETUP.DAT" names it leaves that file as it was, the bytes the
+# forms do not use included: nothing is rewritten when nothing changed.
+unchanged=$E2E_TMP/unchanged
+make_package "$unchanged" real
+record_of_setup C 'CASES\' SAMPLE 'KEEPTHESE22BYTESUNUSED' >"$unchanged/SETUP.DAT"
+touch -d '2001-02-03 04:05:06' "$unchanged/SETUP.DAT"
+start_session launcher-unchanged "$unchanged" ./CASEDESK.EXE
+wait_for_text "CASE AND FORM SELECTION" 3
+send Enter
+wait_until program_running WAGEPLAN || fail "WAGEPLAN did not start"
+wait_for_text "PAGE 01 OF 04" 3
+expect_file_bytes "$unchanged/SETUP.DAT" \
+    "$(record_of_setup C 'CASES\' SAMPLE 'KEEPTHESE22BYTESUNUSED')"
+expect_eq "SETUP.DAT not written" "$(stat -c %y "$unchanged/SETUP.DAT")" \
+    "$(date -d '2001-02-03 04:05:06' '+%Y-%m-%d %H:%M:%S.000000000 %z')"

@@ -1,12 +1,13 @@
 // Reading the start of a file by its DOS name without ever writing it: opened read-only, never
-// created when missing, beneath its drive's directory like every name the forms open.
+// created when missing, beneath its drive's directory like every name the forms open. For what
+// only looks at a case (printing, export), where RecordFile would make a missing file.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
 
-namespace caseprint {
+namespace shell {
 
 struct FileStart {
     std::string hostPath;
@@ -18,4 +19,4 @@ struct FileStart {
 // for a name the resolver refuses, a file that is not a regular one, or one that cannot be read.
 std::optional<FileStart> readFileStart(std::string_view dosName, size_t length);
 
-}  // namespace caseprint
+}  // namespace shell

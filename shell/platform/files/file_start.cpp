@@ -1,6 +1,4 @@
-// The one file of CASEPRINT that calls the system: the shell's record files are always opened for
-// writing (and made when missing), which a print must never do.
-#include "read_only_file.h"
+#include "file_start.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,7 +10,7 @@
 #include "dos_path.h"
 #include "fatal_error.h"
 
-namespace caseprint {
+namespace shell {
 namespace {
 
 class Descriptor {
@@ -36,22 +34,22 @@ std::string reasonFor(int error) {
 
 std::optional<FileStart> readFileStart(std::string_view dosName, size_t length) {
     const std::string name(dosName);
-    const shell::HostName host = shell::resolveDosName(dosName);
+    const HostName host = resolveDosName(dosName);
     FileStart start{host.path(), {}, 0};
     int fd;
     do {
         // O_NONBLOCK: a FIFO under the name must not hang the open.
-        fd = shell::openHostName(host, O_RDONLY | O_NONBLOCK | O_NOCTTY);
+        fd = openHostName(host, O_RDONLY | O_NONBLOCK | O_NOCTTY);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0 && errno == ENOENT) return std::nullopt;
-    if (fd < 0) throw shell::FatalError("cannot open", name, start.hostPath, reasonFor(errno));
+    if (fd < 0) throw FatalError("cannot open", name, start.hostPath, reasonFor(errno));
     const Descriptor file(fd);
 
     struct stat status {};
     if (::fstat(fd, &status) != 0)
-        throw shell::FatalError("cannot open", name, start.hostPath, reasonFor(errno));
+        throw FatalError("cannot open", name, start.hostPath, reasonFor(errno));
     if (!S_ISREG(status.st_mode))
-        throw shell::FatalError("cannot open", name, start.hostPath, "is not a regular file");
+        throw FatalError("cannot open", name, start.hostPath, "is not a regular file");
     start.size = static_cast<long long>(status.st_size);
 
     start.bytes.resize(length);
@@ -60,7 +58,7 @@ std::optional<FileStart> readFileStart(std::string_view dosName, size_t length) 
         const ssize_t n =
             ::pread(fd, start.bytes.data() + done, length - done, static_cast<off_t>(done));
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) throw shell::FatalError("cannot read", name, start.hostPath, reasonFor(errno));
+        if (n < 0) throw FatalError("cannot read", name, start.hostPath, reasonFor(errno));
         if (n == 0) break;
         done += static_cast<size_t>(n);
     }
@@ -68,4 +66,4 @@ std::optional<FileStart> readFileStart(std::string_view dosName, size_t length) 
     return start;
 }
 
-}  // namespace caseprint
+}  // namespace shell
