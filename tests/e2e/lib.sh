@@ -17,7 +17,7 @@
 #   wait_for_file "$E2E_TMP/package/CASEDESK.RAN"
 #   expect_file_bytes "$E2E_TMP/package/TRANSIT.DAT" Y
 #
-#   make_package DIR [real]   Lays out a package in DIR (scripts/make-demo.sh: the five programs,
+#   make_package DIR [real]   Lays out a package in DIR (scripts/make-demo.sh: the six programs,
 #                             the help files, "SETUP.DAT" for C:\CASES\SAMPLE, CASES/) and puts the
 #                             test launcher in place of "CASEDESK.EXE" unless "real" is given. The
 #                             test launcher writes "CASEDESK.RAN" (its arguments, its directory,
