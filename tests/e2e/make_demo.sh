@@ -6,7 +6,7 @@ source "$(dirname "$0")/lib.sh"
 
 demo=$E2E_TMP/demo
 "$E2E_SOURCE_DIR/scripts/make-demo.sh" "$E2E_BUILD_DIR" "$demo" >/dev/null || fail "first run"
-for program in WAGEPLAN BIZLEDGR SECFACTS FIRMLEDG CASEDESK.EXE; do
+for program in WAGEPLAN BIZLEDGR SECFACTS FIRMLEDG CASEDESK.EXE CASEPRINT; do
     cmp -s "$demo/$program" "$E2E_BUILD_DIR/bin/$program" || fail "$program is not a copy of the build's"
     [ -x "$demo/$program" ] || fail "$program is not executable"
 done
