@@ -50,6 +50,19 @@ std::string sendable(const char* terminfoString) {
     return bytes;
 }
 
+// What a signal that ends the program at once writes to the terminal (its handler can only write
+// bytes prepared beforehand): attributes off, the cursor shown at the bottom left in the user's
+// shape, the keypad and the alternate screen left, as endwin would.
+std::string resetBytesForSignals() {
+    std::string bytes = sendable(terminfoString("sgr0"));
+    if (const char* move = terminfoString("cup")) bytes += sendable(tiparm(move, LINES - 1, 0));
+    bytes += sendable(terminfoString("cnorm"));
+    if (const char* shape = terminfoString("Ss")) bytes += sendable(tiparm(shape, 0));
+    bytes += sendable(terminfoString("rmkx"));
+    bytes += sendable(terminfoString("rmcup"));
+    return bytes;
+}
+
 void writeAll(int fd, const std::string& bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
@@ -156,7 +169,7 @@ struct CursesBackend::State {
 void CursesBackend::State::start(const TerminalSetup& setup) {
     std::setlocale(LC_ALL, "");
     abilities.utf8 = localeIsUtf8();
-    signals.open();
+    signals.open(setup.outputFd);
 
     // Own descriptors, closed on exec, so the next program inherits only the plain terminal.
     inputFd = fcntl(setup.inputFd, F_DUPFD_CLOEXEC, 3);
@@ -204,7 +217,7 @@ void CursesBackend::State::start(const TerminalSetup& setup) {
         veryVisible != nullptr && (normal == nullptr || std::strcmp(veryVisible, normal) != 0);
     keys.start(inputFd, outputFd);
     // After newterm, so that ours replace the handlers ncurses has just put in.
-    signals.install();
+    signals.install(resetBytesForSignals());
 
     tooSmall = LINES < kRows || COLS < kColumns;
     clearok(curscr, TRUE);
@@ -368,7 +381,7 @@ std::string CursesBackend::State::handBackPaint(const Screen& screen) const {
     return handBackBytes(screen, LINES, COLS, abilities, strings, expand);
 }
 
-CursesBackend::CursesBackend() : CursesBackend(TerminalSetup{}) {}
+CursesBackend::CursesBackend() : CursesBackend(usableTerminal(TerminalSetup{})) {}
 
 // The terminal library's screen and the backend's own descriptors, also after a start that
 // failed half way (a descriptor that never became a stream is closed as it is).
@@ -416,6 +429,8 @@ void CursesBackend::present(const Screen& screen) {
     s.drawAll(screen);
     s.update(screen);
 }
+
+int CursesBackend::stopSignal() const { return state_->signals.stopSignal(); }
 
 KeyInput CursesBackend::pollKey() {
     State& s = *state_;

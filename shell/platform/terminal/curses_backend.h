@@ -21,6 +21,13 @@ struct TerminalSetup {
     const char* termType = nullptr;  // nullptr: $TERM
 };
 
+// `setup` when a form can be shown and typed on it; else throws FatalError ("cannot start the
+// terminal"): its input or its output is not a terminal (redirected output would take the
+// screen into a file while keys went nowhere that anyone sees), or its terminal type cannot move
+// the cursor (no cup, as with TERM=dumb). A type with no description at all is left to the
+// backend, which refuses it too. The program's own terminal is always checked.
+TerminalSetup usableTerminal(const TerminalSetup& setup);
+
 // What the terminal library holds for one cell of the terminal, to check what present() made of
 // a Cell. Colours are the library's colour numbers, -1 for the terminal's default colours.
 struct ShownCell {
@@ -34,7 +41,7 @@ struct ShownCell {
 
 class CursesBackend : public Backend {
 public:
-    CursesBackend();  // takes over the terminal
+    CursesBackend();  // takes over the program's own terminal, once usableTerminal accepts it
     explicit CursesBackend(const TerminalSetup& setup);
     ~CursesBackend() override;  // restore() if not yet done
     CursesBackend(const CursesBackend&) = delete;
@@ -49,6 +56,10 @@ public:
     // alternate screen that wipes it), its colours kept, the tty cooked, the cursor visible at
     // row 12, column 1; flushed, ready for exec.
     void leaveForNextProgram(const Screen& screen);
+
+    // The stop signal that has arrived, 0 while none has. waitKey and pollKey throw for it; a
+    // program that is busy meanwhile (saving) ends by it once that is done.
+    int stopSignal() const;
 
     // The cell at (row, column) of the terminal, both 1-based, as the library holds it.
     ShownCell shownAt(int row, int column) const;

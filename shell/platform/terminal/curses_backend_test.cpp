@@ -8,6 +8,9 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -525,6 +528,139 @@ TEST(CursesBackendTest, SignalWakesBlockedWaitKeyAndStopsIt) {
         sigaction(signal, nullptr, &after);
         EXPECT_EQ(after.sa_handler, before.sa_handler) << "signal " << signal << " given back";
     }
+}
+
+// What the child of the next test meets once it has the terminal, and what it installs before.
+int gEarlierHandlerFd = -1;
+void noteEarlierHandler(int, siginfo_t*, void*) {
+    [[maybe_unused]] ssize_t n = write(gEarlierHandlerFd, "<earlier>", 9);
+}
+void installEarlierHandler() {
+    struct sigaction earlier {};
+    earlier.sa_sigaction = noteEarlierHandler;
+    earlier.sa_flags = SA_SIGINFO;
+    sigemptyset(&earlier.sa_mask);
+    sigaction(SIGBUS, &earlier, nullptr);
+}
+void ignoreUser1() { signal(SIGUSR1, SIG_IGN); }
+void touchProtectedPage() {
+    void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    *static_cast<volatile char*>(page) = 1;
+}
+volatile int gDepthLimit = 1 << 30;  // never reached: the stack ends first
+int descend(int depth) {
+    volatile char frame[4096];
+    frame[0] = static_cast<char>(depth);
+    if (depth >= gDepthLimit) return frame[0];
+    return descend(depth + 1) + frame[0];
+}
+void overflowStack() { descend(0); }
+void raiseBus() { raise(SIGBUS); }
+void raiseUser1() { raise(SIGUSR1); }
+
+// A signal that ends the program at once, a fault of its own included, must leave the terminal
+// as it was before the program took it over: the modes, and the screen, cursor and keypad. A
+// child process takes the pseudo-terminal over, with the cursor hidden, and then meets the fault.
+TEST(CursesBackendTest, SignalThatEndsTheProgramPutsTheTerminalBackFirst) {
+    struct Case {
+        const char* what;
+        void (*before)();  // in the child, before the backend starts
+        void (*fault)();
+        int endedBy;  // the signal that ends the child; 0: it goes on
+    } const cases[] = {
+        // clang-format off
+        {"bad memory access",         nullptr,               touchProtectedPage, SIGSEGV},
+        {"stack overflow",            nullptr,               overflowStack,      SIGSEGV},
+        {"abort",                     nullptr,               std::abort,         SIGABRT},
+        {"an earlier handler",        installEarlierHandler, raiseBus,           SIGBUS},
+        {"ignored when it started",   ignoreUser1,           raiseUser1,         0},
+        // clang-format on
+    };
+    for (const Case& c : cases) {
+        plainEnvironment();
+        Pty pty;
+        termios before{};
+        ASSERT_EQ(tcgetattr(pty.slave(), &before), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const rlimit noCore{0, 0};
+            setrlimit(RLIMIT_CORE, &noCore);
+            // A sanitizer's own fault handlers are not what is looked at here.
+            for (int fault : {SIGSEGV, SIGBUS, SIGFPE}) signal(fault, SIG_DFL);
+            gEarlierHandlerFd = pty.slave();
+            if (c.before != nullptr) c.before();
+            CursesBackend backend(TerminalSetup{pty.slave(), pty.slave(), "xterm-256color"});
+            Screen screen = sampleScreen();
+            screen.cursorVisible = false;
+            backend.present(screen);
+            c.fault();
+            backend.restore();
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        if (c.endedBy != 0) {
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.endedBy)
+                << c.what << ": status " << status;
+        } else {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                << c.what << ": status " << status;
+        }
+        EXPECT_TRUE(pty.waitForWritten("\x1b[?1049l")) << c.what << ": alternate screen left";
+        const std::string out = pty.written();
+        const size_t hidden = out.rfind("\x1b[?25l");
+        ASSERT_NE(hidden, std::string::npos) << c.what;
+        EXPECT_NE(out.find("\x1b[?25h", hidden), std::string::npos) << c.what << ": cursor shown";
+        EXPECT_NE(out.find("\x1b[?1l", hidden), std::string::npos) << c.what << ": keypad off";
+        if (c.before == installEarlierHandler) {
+            const size_t earlier = out.find("<earlier>");
+            EXPECT_TRUE(earlier != std::string::npos && earlier > out.rfind("\x1b[?1049l"))
+                << c.what << ": it ran, after the terminal was put back";
+        }
+        termios after{};
+        ASSERT_EQ(tcgetattr(pty.slave(), &after), 0);
+        EXPECT_TRUE(after.c_lflag == before.c_lflag && after.c_iflag == before.c_iflag &&
+                    after.c_oflag == before.c_oflag)
+            << c.what << ": modes as before";
+    }
+}
+
+// Refused before anything on the terminal changes: output or input that is not a terminal, or a
+// type whose description cannot move the cursor. A type with no description is the backend's.
+TEST(UsableTerminalTest, OnlyTerminalsThatCanMoveTheCursor) {
+    Pty pty;
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    const int file = open("/dev/null", O_RDWR | O_CLOEXEC);
+    ASSERT_GE(file, 0);
+    struct Case {
+        int input, output;
+        const char* term;
+        std::string refusal;  // empty: accepted
+    } const cases[] = {
+        // clang-format off
+        {pty.slave(), pty.slave(), "xterm-256color", ""},
+        {pty.slave(), pty.slave(), "vt100",          ""},
+        {pty.slave(), pty.slave(), "no-such-terminal", ""},
+        {pty.slave(), file,        "xterm-256color", "standard output is not a terminal"},
+        {pipeFds[0],  pty.slave(), "xterm-256color", "standard input is not a terminal"},
+        {pty.slave(), pty.slave(), "dumb",           "(dumb): this terminal type cannot move the cursor"},
+        {pty.slave(), pty.slave(), "glasstty",       "(glasstty): this terminal type cannot move the cursor"},
+        // clang-format on
+    };
+    for (const Case& c : cases) {
+        std::string refusal;
+        try {
+            usableTerminal(TerminalSetup{c.input, c.output, c.term});
+        } catch (const FatalError& error) {
+            refusal = error.hostPath().empty() ? error.reason()
+                                               : "(" + error.hostPath() + "): " + error.reason();
+            EXPECT_EQ(std::string(error.what()), "cannot start the terminal");
+        }
+        EXPECT_EQ(refusal, c.refusal) << c.term << " on " << c.input << ", " << c.output;
+    }
+    for (int fd : {pipeFds[0], pipeFds[1], file}) close(fd);
 }
 
 TEST(CursesBackendTest, VanishedTerminalStopsWaitKeyEvenWithHangupIgnored) {

@@ -1,16 +1,27 @@
-// The signals that end a program without saving, and the pipe through which they wake a key wait.
+// The signals that end a program: the stop signals, which wake a key wait through a pipe, and
+// every other one, which puts the terminal back before it ends the program.
 #pragma once
 
 #include <signal.h>
 
-#include <array>
+#include <string_view>
 
 namespace shell {
 
 // SIGHUP, SIGTERM, SIGQUIT and SIGINT end the program without saving; SIGWINCH reports a new
-// terminal size. The handlers only note the signal and wake the key wait through a pipe, so that
-// the program ends from its key wait rather than inside a handler. Signal handlers belong to the
-// process: one StopSignals at a time.
+// terminal size. Their handlers only note the signal and wake the key wait through a pipe, so
+// that the program ends from its key wait rather than inside a handler, and a save under way
+// finishes first.
+//
+// Every other signal whose default action ends the process (SIGUSR1, SIGALRM, SIGPIPE, SIGXFSZ,
+// the real-time signals, and the faults SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS
+// ...) still ends it at once, by that signal, but puts the terminal back first: its handler may
+// make only async-signal-safe calls, so it writes bytes prepared beforehand and sets the modes the
+// terminal had before the terminal library changed them. A handler that was in place before (a
+// sanitizer's crash report) runs after that.
+//
+// A signal that was ignored when the program started (nohup, a background job) stays ignored.
+// Signal handlers belong to the process: one StopSignals at a time.
 class StopSignals {
 public:
     StopSignals() = default;
@@ -18,11 +29,14 @@ public:
     StopSignals(const StopSignals&) = delete;
     StopSignals& operator=(const StopSignals&) = delete;
 
-    // Opens the wake pipe and notes the handlers in place, before the terminal library puts in
-    // its own. Throws FatalError when there is no pipe to be had.
-    void open();
+    // Opens the wake pipe, notes the handlers in place and the modes of the terminal on
+    // `terminalFd`, all before the terminal library changes them. Throws FatalError when there
+    // is no pipe to be had.
+    void open(int terminalFd);
     // Replaces the terminal library's handlers with ours; SIGWINCH still reaches its handler.
-    void install();
+    // `resetBytes` is what a signal that ends the program at once writes to the terminal before
+    // it puts the modes back: the screen, cursor and keypad as the user had them.
+    void install(std::string_view resetBytes);
     // Puts back the handlers open() noted and the library's SIGWINCH handler, and closes the
     // pipe; idempotent.
     void restore();
@@ -36,10 +50,6 @@ public:
     void drainWake();
 
 private:
-    static constexpr int kStopCount = 4;
-    std::array<struct sigaction, kStopCount> previousStop_{};  // as before the terminal library
-    std::array<bool, kStopCount> stopInstalled_{};
-    bool winchInstalled_ = false;
     int wakeRead_ = -1;
     int wakeWrite_ = -1;
 };
