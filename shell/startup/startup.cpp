@@ -105,14 +105,20 @@ int runProgram(const char* programName, const FormController& controller) {
     try {
         CursesBackend backend;
         Console console(backend);
+        // A stop signal is only noted while the form saves: once the save is done, it ends the
+        // program in place of the hand-back.
+        const FormController thenStopped = [&](Console& formConsole, const std::string& casePath) {
+            controller(formConsole, casePath);
+            if (const int signal = backend.stopSignal(); signal != 0) throw ProgramStopped{signal};
+        };
         try {
-            runForm(console, controller);
+            runForm(console, thenStopped);
         } catch (const FatalError& error) {
             backend.restore();
             report(error);
             return 1;
         } catch (const ProgramStopped& stopped) {
-            // Nothing is saved: the data file keeps what it held before this run.
+            // Unless the save had begun, the data file keeps what it held before this run.
             return endStopped(backend, programName, stopped.signal);
         } catch (const std::exception& error) {
             backend.restore();
@@ -125,6 +131,9 @@ int runProgram(const char* programName, const FormController& controller) {
         }
 
         backend.leaveForNextProgram(console.screen());
+        // One that came after the check above, until our handlers were given back.
+        if (const int signal = backend.stopSignal(); signal != 0)
+            return endStopped(backend, programName, signal);
         try {
             startInPlace(kNextProgram);
         } catch (const FatalError& error) {

@@ -40,8 +40,9 @@ int runProgram(const char* programName, const FormController& controller);
 int runProgram(const char* programName, const FormDefinition& definition);
 
 // Ends a program that a signal or a lost terminal (`signal` 0) stopped: the terminal restored,
-// nothing saved; a signal is raised again with its default action so that the parent sees it.
-// Returns the exit status should the program still be running.
+// nothing saved (unless the signal came while the form was being saved, which then finished); a
+// signal is raised again with its default action so that the parent sees it. Returns the exit
+// status should the program still be running.
 int endStopped(CursesBackend& backend, const char* programName, int signal);
 
 }  // namespace shell
