@@ -1,0 +1,50 @@
+#!/bin/bash
+# Every signal that ends WAGEPLAN while it waits for a key puts the terminal back first (cooked
+# with echo, the normal screen, keypad off, the cursor shown) and ends it by that very signal:
+# nothing saved, "TRANSIT.DAT" untouched, CASEDESK.EXE not started. The signal comes while the
+# help menu is shown, which hides the cursor, and is sent by kill, as by another program.
+source "$(dirname "$0")/lib.sh"
+source "$E2E_SOURCE_DIR/tests/faults/faults_lib.sh"
+
+ulimit -c 0  # SIGQUIT and the fault signals would each leave a core file
+# A sanitizer build's own fault handlers would report the fault signals sent here as crashes.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}handle_segv=0:handle_sigbus=0:handle_sigfpe=0
+
+# tmux hides a dead pane's cursor whatever its program sent, so the cursor is judged by the bytes
+# written after F1 hid it: shown again, or not.
+cursor_after() {
+    local output
+    output=$(cat "$1" 2>/dev/null)
+    if [[ $output != *$'\e[?25l'* ]]; then
+        echo "never hidden"
+    elif [[ ${output##*$'\e[?25l'} == *$'\e[?25h'* ]]; then
+        echo shown
+    else
+        echo hidden
+    fi
+}
+
+signal_in_help() {
+    _tmux pipe-pane "cat >>'$package/output'"
+    send F1
+    wait_for_text "GET HELP MENU"
+    kill -s "$signal" "$(pgrep -s "$E2E_PANE_PID" -x WAGEPLAN)"
+    wait_for_file "$package/fault_run.report"
+}
+BEFORE_ESC=signal_in_help
+
+# The four stop signals (a closed terminal window, a plain kill), then every other signal whose
+# default action ends a program: the faults among them, and the real-time ones at both ends.
+signals=(HUP INT QUIT TERM USR1 USR2 ALRM VTALRM PROF XCPU XFSZ PIPE PWR IO STKFLT SYS SEGV BUS
+    FPE ILL ABRT TRAP RTMIN RTMAX)
+for signal in "${signals[@]}"; do
+    package=$E2E_TMP/$signal
+    fault_package "$package"
+    printf 'N' >"$package/TRANSIT.DAT"
+    run_form "$signal" "$package" ./WAGEPLAN
+    expect_run "SIG$signal" "signal $(kill -l "$signal")" ""
+    expect_eq "SIG$signal: cursor" "$(cursor_after "$package/output")" shown
+    expect_eq "SIG$signal: data file" "$(file_is "$package/CASES/SAMPLE.I13")" old
+    expect_eq "SIG$signal: CASEDESK.EXE" "$RAN" "not run"
+    expect_file_bytes "$package/TRANSIT.DAT" N
+done

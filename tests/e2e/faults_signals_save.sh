@@ -1,0 +1,64 @@
+#!/bin/bash
+# A stop signal (SIGHUP, SIGTERM, SIGQUIT, SIGINT) that comes while WAGEPLAN saves lets the save
+# finish, then ends the program by that signal in place of the hand-back: the new record whole in
+# the data file, "TRANSIT.DAT" untouched, CASEDESK.EXE not started, the terminal back to normal
+# with its cursor shown again (the form hides it for the save). strace delivers the signal on
+# entry to one call of the save.
+source "$(dirname "$0")/lib.sh"
+source "$E2E_SOURCE_DIR/tests/faults/faults_lib.sh"
+
+if ! command -v strace >/dev/null || ! strace -o /dev/null true 2>/dev/null; then
+    echo "SKIP: strace is missing or may not trace here"
+    exit 77
+fi
+
+ulimit -c 0  # for SIGQUIT
+# LeakSanitizer (in a sanitizer build) cannot work under ptrace.
+strace="env 'ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0' strace -qq"
+learn_new_record "$E2E_TMP/learn"
+
+# The data file's close by its number among all closes, counted in a clean traced run: its last.
+package=$E2E_TMP/count
+fault_package "$package"
+run_form count "$package" "$strace -y -o $package/trace -e trace=close ./WAGEPLAN"
+close_number=$(grep -n 'SAMPLE.I13>' "$package/trace" | tail -n 1 | cut -d: -f1)
+[ -n "$close_number" ] || fail "no close of the data file in the trace"
+
+# The pane's output from before Esc on: tmux hides a dead pane's cursor whatever its program
+# sent, so the cursor is judged by the bytes written after the save hid it.
+keep_output() { _tmux pipe-pane "cat >>'$package/output'"; }
+BEFORE_ESC=keep_output
+cursor_after() {
+    local output
+    output=$(cat "$1" 2>/dev/null)
+    if [[ $output != *$'\e[?25l'* ]]; then
+        echo "never hidden"
+    elif [[ ${output##*$'\e[?25l'} == *$'\e[?25h'* ]]; then
+        echo shown
+    else
+        echo hidden
+    fi
+}
+
+# The call of the save that the signal comes at, and the signal: each stop signal once, from the
+# first call of the save to its last.
+cases=(
+    "fallocate:when=1|HUP"
+    "pwrite64:when=1|TERM"
+    "fsync:when=1|QUIT"
+    "close:when=$close_number|INT"
+)
+for entry in "${cases[@]}"; do
+    IFS='|' read -r call signal <<<"$entry"
+    inject=${call%%:*}:signal=$signal${call#"${call%%:*}"}
+    package=$E2E_TMP/${call%%:*}
+    fault_package "$package"
+    printf 'N' >"$package/TRANSIT.DAT"
+    run_form "${call%%:*}" "$package" \
+        "$strace -o $package/trace -e trace=${call%%:*} -e inject=$inject ./WAGEPLAN"
+    expect_run "$inject" "signal $(kill -l "$signal")" ""
+    expect_eq "$inject: cursor" "$(cursor_after "$package/output")" shown
+    expect_eq "$inject: data file" "$(file_is "$package/CASES/SAMPLE.I13")" new
+    expect_eq "$inject: CASEDESK.EXE" "$RAN" "not run"
+    expect_file_bytes "$package/TRANSIT.DAT" N
+done
