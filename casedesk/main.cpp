@@ -58,6 +58,10 @@ int run() {
         const bool changed = outcome.selection != stored.selection;
         if (changed || (!outcome.program.empty() && !stored.whole))
             writeSelection(outcome.selection);
+        // A hang-up or kill noted after the last key ends the launcher here, not a form started
+        // on a terminal that is going away.
+        if (const int signal = backend.stopSignal(); signal != 0)
+            throw shell::ProgramStopped{signal};
     } catch (const shell::FatalError& error) {
         backend.restore();
         report(error);
