@@ -3,7 +3,8 @@
 # finish, then ends the program by that signal in place of the hand-back: the new record whole in
 # the data file, "TRANSIT.DAT" untouched, CASEDESK.EXE not started, the terminal back to normal
 # with its cursor shown again (the form hides it for the save). strace delivers the signal on
-# entry to one call of the save.
+# entry to one call of the save. The launcher likewise ends by a stop signal that comes while it
+# writes the case, before the form it was to start.
 source "$(dirname "$0")/lib.sh"
 source "$E2E_SOURCE_DIR/tests/faults/faults_lib.sh"
 
@@ -62,3 +63,22 @@ for entry in "${cases[@]}"; do
     expect_eq "$inject: CASEDESK.EXE" "$RAN" "not run"
     expect_file_bytes "$package/TRANSIT.DAT" N
 done
+
+# The launcher: a stop signal that comes while it writes a changed case into "SETUP.DAT" ends it
+# by that signal once the case is written, and the form it was about to start never runs.
+package=$E2E_TMP/launcher
+make_package "$package" real
+printf '#!/bin/sh\ntouch FORM.RAN\n' >"$package/WAGEPLAN"
+report=$package/fault_run.report
+start_session launcher "$package" "$FAULT_RUN $report $strace -o $package/trace \
+-e trace=pwrite64 -e inject=pwrite64:signal=TERM:when=1 ./CASEDESK.EXE 2>$package/stderr.txt"
+wait_for_text "CASE AND FORM SELECTION" 3
+send Up End
+send_text X
+wait_for_text 'C:\CASES\SAMPLEX' 10
+send Down Enter
+wait_until test -e "$report" || fail "the launcher did not end"
+expect_eq "launcher: how it ended" "$(head -n 1 "$report")" "signal $(kill -l TERM)"
+expect_file_bytes "$package/SETUP.DAT" "$(record_of_setup C 'CASES\' SAMPLEX)"
+expect_eq "launcher: form started" "$([ -e "$package/FORM.RAN" ] && echo yes || echo no)" no
+stop_session
