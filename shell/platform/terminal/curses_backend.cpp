@@ -17,11 +17,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
 #include <string>
 #include <utility>
 
 #include "cell_style.h"
+#include "cp437.h"
 #include "curses_input.h"
 #include "fatal_error.h"
 #include "hand_back.h"
@@ -40,15 +40,27 @@ int collectByte(int byte) {
     return byte;
 }
 
-// `terminfoString` as tputs sends it (padding dealt with); empty for nullptr.
-std::string sendable(const char* terminfoString) {
-    std::string bytes;
-    if (terminfoString == nullptr) return bytes;
+// `terminfoString` as tputs sends it (padding dealt with), after `bytes`; nothing for nullptr.
+void appendSendable(std::string& bytes, const char* terminfoString) {
+    if (terminfoString == nullptr) return;
     gOutput = &bytes;
     tputs(terminfoString, 1, collectByte);
     gOutput = nullptr;
+}
+
+std::string sendable(const char* terminfoString) {
+    std::string bytes;
+    appendSendable(bytes, terminfoString);
     return bytes;
 }
+
+using CellGrid = std::array<std::array<Cell, kColumns>, kRows>;
+
+// A cell that the terminal may show in any way: none of the program's cells is equal to it.
+constexpr Cell kUnknownCell{0, 0xFF, 0xFF};
+constexpr uint32_t kUnknownKey = UINT32_MAX;
+constexpr uint32_t kLineDrawingLook = 1u << 17;       // beyond every code point of the glyphs
+constexpr uint32_t kLineDrawingAttribute = 1u << 11;  // beyond every style key
 
 // What a signal that ends the program at once writes to the terminal (its handler can only write
 // bytes prepared beforehand): attributes off, the cursor shown at the bottom left in the user's
@@ -71,52 +83,6 @@ void writeAll(int fd, const std::string& bytes) {
         if (n <= 0) return;  // the terminal has gone: nothing more to show it
         done += static_cast<size_t>(n);
     }
-}
-
-// The value of the environment variable `name` for as long as this lives; the old one after.
-class EnvironmentOverride {
-public:
-    EnvironmentOverride(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~EnvironmentOverride() {
-        if (old_) {
-            setenv(name_, old_->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-    EnvironmentOverride(const EnvironmentOverride&) = delete;
-    EnvironmentOverride& operator=(const EnvironmentOverride&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
-// ncurses repeats a character with REP (CSI n b) outside a UTF-8 locale wherever the description
-// lists rep, and many terminals that call themselves xterm-256color have no REP: the dots and
-// blanks sent that way go missing and the fields shift. The wide library offers no way to drop
-// a capability once loaded (the description the program can change is a copy it does not read),
-// so the description is loaded once, written out without rep and handed to newterm instead. The
-// next program inherits TERMINFO as it was. Where that cannot be done, newterm gets the
-// description as it is.
-SCREEN* newtermWithoutRepeat(const char* type, FILE* output, FILE* input, int outputFd) {
-    std::string withoutRepeat;
-    int status = 0;
-    if (type != nullptr && setupterm(type, outputFd, &status) == OK) {
-        if (terminfoString("rep") != nullptr) {
-            std::string compiled = compiledDescriptionWithout("rep");
-            if (!compiled.empty()) withoutRepeat = terminfoValueFor(compiled);
-        }
-        del_curterm(cur_term);
-    }
-    if (!withoutRepeat.empty()) {
-        EnvironmentOverride terminfo("TERMINFO", withoutRepeat);
-        if (SCREEN* screen = newterm(type, output, input)) return screen;
-    }
-    return newterm(type, output, input);
 }
 
 bool localeIsUtf8() {
@@ -145,8 +111,48 @@ struct CursesBackend::State {
     const char* setCursorStyle = nullptr;    // Ss (DECSCUSR)
     const char* resetCursorStyle = nullptr;  // Se
     bool veryVisibleDiffers = false;         // cvvis is a cursor other than cnorm
-    int cursorVisibility = -1;               // as last set with curs_set, -1: unknown
-    int cursorStyle = -1;                    // as last set with Ss, -1: never
+    int cursorVisibility = -1;  // as last sent (civis 0, cnorm 1, cvvis 2), -1: unknown
+    int cursorStyle = -1;       // as last set with Ss, -1: never
+
+    // The screen goes out through terminfo strings, one write a frame, only the cells whose look
+    // changed: ncurses' own output writes after every cursor movement (tens of writes a frame)
+    // and ends every update by resetting the attributes, which the next one sets again. ncurses
+    // still reads the keys, knows the terminal and its size, and sets the modes.
+    struct Strings {
+        std::string exitAttributes, bold, reverse, lineDrawingOn, lineDrawingOff, clear;
+        std::string hide, normal, veryVisible, left, right, wrapOff, wrapOn, clearToEnd;
+        std::array<std::string, 16> foreground;  // [curses colour]
+        std::array<std::string, 8> background;
+        const char* cursorAddress = nullptr;  // cup, row and column
+        const char* column = nullptr;         // hpa
+        const char* leftBy = nullptr;         // cub
+        const char* rightBy = nullptr;        // cuf
+        bool eraseInColour = false;           // bce: a clear takes the background in force
+        bool lastCellSafe = true;             // the bottom-right cell can be written unscrolled
+        bool wrapAroundLastCell = false;      // ... with wrap turned off around it
+    } sequences;
+    // Each code page 437 byte as this terminal shows it, and each pair of DOS colours; each
+    // style also as a number, equal where two styles look the same here.
+    struct Glyph {
+        std::string bytes;
+        bool lineDrawing = false;  // sent in the alternate character set
+        uint32_t look = 0;         // the code point shown, or kLineDrawingLook and the letter
+    };
+    std::array<Glyph, 256> glyphs;
+    std::array<std::array<CellStyle, 8>, 16> styles;  // [DOS foreground][DOS background]
+    std::array<std::array<uint32_t, 8>, 16> styleKeys;
+
+    // What the terminal shows as far as this backend has told it: the form's cells, the cells
+    // beyond them, the attributes in force and the cursor (0-based, -1 where unknown).
+    std::array<std::array<Cell, kColumns>, kRows> sent;
+    std::array<std::array<bool, kColumns>, kRows> erased;  // blank by a clear, not written
+    Cell beyondForm = kUnknownCell;
+    bool screenCleared = false;
+    uint32_t attributesInForce = kUnknownKey;  // attributeKey of the last cell drawn
+    CellStyle attributes;                      // lineDrawing: the alternate character set is on
+    int cursorRow = -1;
+    int cursorColumn = -1;
+    std::string frame;  // what the frame being made will write
 
     StopSignals signals;
     CursesInput keys{signals, [this] { onResize(); }};
@@ -155,8 +161,17 @@ struct CursesBackend::State {
     void release();
 
     short pairFor(short foreground, short background);
-    void putCell(int row, int column, const Cell& cell);
-    void drawAll(const Screen& screen);
+    void prepareOutput();
+    uint32_t attributeKey(const Cell& cell) const;
+    uint32_t lookOf(const Cell& cell) const;
+    void forgetScreen();
+    void clearScreen(const CellGrid& cells);
+    void setAttributes(const Cell& cell);
+    void moveTo(int row, int column);
+    void drawCell(int row, int column, const Cell& cell);
+    bool clearsToEnd(const CellGrid& cells, int row, int column);
+    void drawCells(const CellGrid& cells);
+    void sendFrame();
     void drawSmall();
     void update(const Screen& screen);
     void showCursor(const Screen& screen);
@@ -180,7 +195,7 @@ void CursesBackend::State::start(const TerminalSetup& setup) {
         throw FatalError("cannot start", "the terminal", "", std::strerror(errno));
     }
     const char* type = setup.termType != nullptr ? setup.termType : std::getenv("TERM");
-    cursesScreen = newtermWithoutRepeat(type, output, input, outputFd);
+    cursesScreen = newterm(type, output, input);
     if (cursesScreen == nullptr) {
         throw FatalError("cannot start", "the terminal", type != nullptr ? type : "",
                          "unknown terminal type");
@@ -191,7 +206,6 @@ void CursesBackend::State::start(const TerminalSetup& setup) {
     raw();  // Ctrl+C, Ctrl+Z, Ctrl+S and Ctrl+Q arrive as keys, not as signals or flow control
     noecho();
     nonl();  // Enter arrives as 13
-    keypad(stdscr, TRUE);
     intrflush(stdscr, FALSE);
     // ncurses waits a whole second by default before it hands over a lone Esc; 25 ms still keeps
     // sequences together. A user's own ESCDELAY setting is honoured. Inside tmux, its own
@@ -215,16 +229,19 @@ void CursesBackend::State::start(const TerminalSetup& setup) {
     const char* normal = terminfoString("cnorm");
     veryVisibleDiffers =
         veryVisible != nullptr && (normal == nullptr || std::strcmp(veryVisible, normal) != 0);
+    // After everything else that sends: it sends what ncurses has set up (alternate screen,
+    // modes) in one write. Before the keys are bound, which need its key tables.
+    keypad(stdscr, TRUE);
     keys.start(inputFd, outputFd);
     // After newterm, so that ours replace the handlers ncurses has just put in.
     signals.install(resetBytesForSignals());
+    prepareOutput();
 
+    // Nothing is drawn through stdscr, and ncurses must never refresh it over what was sent.
+    untouchwin(stdscr);
+    leaveok(stdscr, TRUE);
     tooSmall = LINES < kRows || COLS < kColumns;
-    clearok(curscr, TRUE);
-    werase(stdscr);
     if (tooSmall) drawSmall();
-    wnoutrefresh(stdscr);
-    doupdate();
 }
 
 // Pairs are made on first use: the Linux console has only 63 of them, fewer than the 128
@@ -247,110 +264,372 @@ short CursesBackend::State::pairFor(short foreground, short background) {
     return nextPair > 1 ? 1 : 0;
 }
 
-void CursesBackend::State::putCell(int row, int column, const Cell& cell) {
-    CellStyle style = cellStyle(cell, abilities);
-    attr_t attributes = (style.bold ? A_BOLD : A_NORMAL) | (style.reverse ? A_REVERSE : A_NORMAL) |
-                        (style.lineDrawing ? A_ALTCHARSET : A_NORMAL);
-    short pair = abilities.hasColours ? pairFor(style.foreground, style.background) : 0;
-    wchar_t text[2] = {static_cast<wchar_t>(style.glyph), L'\0'};
-    cchar_t shownCell;
-    setcchar(&shownCell, text, attributes, pair, nullptr);
-    // The n-string call neither moves the cursor on nor wraps, so the last cell of the screen
-    // is written like any other.
-    mvwadd_wchnstr(stdscr, row, column, &shownCell, 1);
+// The strings, styles and glyphs of this terminal, made once so that a frame only looks them up.
+void CursesBackend::State::prepareOutput() {
+    Strings& t = sequences;
+    t.exitAttributes = sendable(terminfoString("sgr0"));
+    t.bold = sendable(terminfoString("bold"));
+    t.reverse = sendable(terminfoString("rev"));
+    t.lineDrawingOn = sendable(terminfoString("smacs"));
+    t.lineDrawingOff = sendable(terminfoString("rmacs"));
+    t.clear = sendable(terminfoString("clear"));
+    t.clearToEnd = sendable(terminfoString("el"));
+    t.hide = sendable(terminfoString("civis"));
+    t.normal = sendable(terminfoString("cnorm"));
+    t.veryVisible = sendable(terminfoString("cvvis"));
+    t.left = sendable(terminfoString("cub1"));
+    t.right = sendable(terminfoString("cuf1"));
+    t.wrapOff = sendable(terminfoString("rmam"));
+    t.wrapOn = sendable(terminfoString("smam"));
+    t.cursorAddress = terminfoString("cup");
+    t.column = terminfoString("hpa");
+    t.leftBy = terminfoString("cub");
+    t.rightBy = terminfoString("cuf");
+    t.eraseInColour = tigetflag("bce") > 0;
+    // As in the hand-back: with the "eat newline" glitch, or wrap turned off around it, the last
+    // cell does not scroll the screen.
+    bool eatNewline = tigetflag("xenl") > 0, autoMargins = tigetflag("am") > 0;
+    t.wrapAroundLastCell = autoMargins && !eatNewline && !t.wrapOff.empty() && !t.wrapOn.empty();
+    t.lastCellSafe = eatNewline || !autoMargins || t.wrapAroundLastCell;
+    if (abilities.hasColours) {
+        const char* setForeground = terminfoString("setaf");
+        const char* setBackground = terminfoString("setab");
+        for (int colour = 0; colour < 16; ++colour) {
+            if (setForeground != nullptr && colour < COLORS) {
+                t.foreground[colour] = sendable(tiparm(setForeground, colour));
+            }
+            if (setBackground != nullptr && colour < 8) {
+                t.background[colour] = sendable(tiparm(setBackground, colour));
+            }
+        }
+    }
+    for (uint8_t foreground = 0; foreground < 16; ++foreground) {
+        for (uint8_t background = 0; background < 8; ++background) {
+            CellStyle style = cellStyle(Cell{' ', foreground, background}, abilities);
+            styles[foreground][background] = style;
+            styleKeys[foreground][background] =
+                uint32_t(style.foreground + 1) | uint32_t(style.background + 1) << 5 |
+                uint32_t(style.bold) << 9 | uint32_t(style.reverse) << 10;
+        }
+    }
+    for (int byte = 0; byte < 256; ++byte) {
+        Glyph& glyph = glyphs[byte];
+        CellStyle style = cellStyle(Cell{uint8_t(byte), 7, 0}, abilities);
+        if (!style.lineDrawing) {
+            glyph.bytes = cp437::utf8(style.glyph);
+            glyph.look = static_cast<uint32_t>(style.glyph);
+            continue;
+        }
+        // ncurses' own map from line-drawing letters to what this terminal shows: the letter in
+        // the alternate character set, or an ASCII stand-in where it has none.
+        chtype mapped = NCURSES_ACS(static_cast<unsigned char>(style.glyph));
+        char letter = static_cast<char>(mapped & A_CHARTEXT);
+        glyph.lineDrawing = (mapped & A_ALTCHARSET) != 0 && !t.lineDrawingOn.empty();
+        glyph.bytes = std::string(1, letter != 0 ? letter : cp437::asciiFallback(uint8_t(byte)));
+        glyph.look = glyph.lineDrawing ? kLineDrawingLook | uint8_t(glyph.bytes[0])
+                                       : uint8_t(glyph.bytes[0]);
+    }
+    forgetScreen();
 }
 
-// Every cell into the window: doupdate compares the window with what the terminal shows and
-// sends only the cells that differ.
-void CursesBackend::State::drawAll(const Screen& screen) {
-    int rowCount = std::min(LINES, kRows);
-    int columnCount = std::min(COLS, kColumns);
-    for (int row = 0; row < rowCount; ++row) {
-        for (int column = 0; column < columnCount; ++column) {
-            putCell(row, column, screen.cells[row][column]);
+uint32_t CursesBackend::State::attributeKey(const Cell& cell) const {
+    return styleKeys[cell.foreground & 15][cell.background & 7] |
+           (glyphs[cell.byte].lineDrawing ? kLineDrawingAttribute : 0);
+}
+
+// The glyph shown and the style as one number: cells look the same on this terminal exactly
+// where their numbers are equal.
+uint32_t CursesBackend::State::lookOf(const Cell& cell) const {
+    if (cell == kUnknownCell) return kUnknownKey;
+    return glyphs[cell.byte].look | styleKeys[cell.foreground & 15][cell.background & 7] << 18;
+}
+
+// After a resize, or before the first frame: nothing on the terminal is known any more.
+void CursesBackend::State::forgetScreen() {
+    for (auto& row : sent) row.fill(kUnknownCell);
+    for (auto& row : erased) row.fill(false);
+    beyondForm = kUnknownCell;
+    screenCleared = false;
+    attributesInForce = kUnknownKey;
+    cursorRow = cursorColumn = -1;
+}
+
+// Attributes off and the screen cleared, in the colours of the blank that most of `cells` hold
+// where the terminal clears in colour and is the form's size; cleared cells beyond a larger form
+// are light grey on black, as every cell the program does not draw.
+void CursesBackend::State::clearScreen(const CellGrid& cells) {
+    Cell blank{' ', 7, 0};
+    bool formSized = LINES == kRows && COLS == kColumns;
+    if (formSized && sequences.eraseInColour) {
+        std::array<std::array<int, 8>, 16> counts{};
+        int most = 0;
+        for (const auto& row : cells) {
+            for (const Cell& cell : row) {
+                if (glyphs[cell.byte].look != U' ') continue;
+                int& count = counts[cell.foreground & 15][cell.background & 7];
+                if (++count > most) {
+                    most = count;
+                    blank = Cell{' ', uint8_t(cell.foreground & 15), uint8_t(cell.background & 7)};
+                }
+            }
+        }
+    }
+    attributesInForce = kUnknownKey;
+    setAttributes(blank);
+    frame += sequences.clear;
+    // Without background colour erase the cleared cells show the terminal's own colours.
+    bool clearedInColour =
+        !sequences.clear.empty() && (!abilities.hasColours || sequences.eraseInColour);
+    Cell cleared = clearedInColour ? blank : kUnknownCell;
+    for (auto& row : sent) row.fill(cleared);
+    for (auto& row : erased) row.fill(clearedInColour);
+    beyondForm = cleared;
+    screenCleared = true;
+    cursorRow = cursorColumn = sequences.clear.empty() ? -1 : 0;
+    if (!clearedInColour && !formSized) {
+        // Beyond the form, blanks in light grey on black, written out; the bottom-right cell
+        // only where it cannot scroll.
+        beyondForm = Cell{' ', 7, 0};
+        for (int row = 0; row < LINES; ++row) {
+            int first = row < kRows ? kColumns : 0;
+            int count = COLS - first - (row == LINES - 1 && !sequences.lastCellSafe ? 1 : 0);
+            if (count <= 0) continue;
+            moveTo(row, first);
+            setAttributes(beyondForm);
+            frame.append(static_cast<size_t>(count), ' ');
+            cursorRow = cursorColumn = -1;
         }
     }
 }
 
+// The attributes `cell` needs, changing only what differs: all off (sgr0) only where bold or
+// reverse must go, each colour only where it is not the one in force.
+void CursesBackend::State::setAttributes(const Cell& cell) {
+    uint32_t key = attributeKey(cell);
+    if (key == attributesInForce) return;
+    const CellStyle& style = styles[cell.foreground & 15][cell.background & 7];
+    bool lineDrawing = (key & kLineDrawingAttribute) != 0;
+    if (attributesInForce == kUnknownKey || (attributes.bold && !style.bold) ||
+        (attributes.reverse && !style.reverse)) {
+        frame += sequences.exitAttributes;  // which also leaves the alternate character set
+        attributes = CellStyle{};
+        attributes.foreground = attributes.background = -2;
+    }
+    if (style.bold && !attributes.bold) frame += sequences.bold;
+    if (style.reverse && !attributes.reverse) frame += sequences.reverse;
+    if (abilities.hasColours) {
+        if (style.foreground != attributes.foreground) {
+            frame += sequences.foreground[style.foreground];
+        }
+        if (style.background != attributes.background) {
+            frame += sequences.background[style.background];
+        }
+    }
+    if (lineDrawing != attributes.lineDrawing) {
+        frame += lineDrawing ? sequences.lineDrawingOn : sequences.lineDrawingOff;
+    }
+    attributes = style;
+    attributes.lineDrawing = lineDrawing;
+    attributesInForce = key;
+}
+
+// The cursor to (row, column), 0-based, by the shortest way the terminal has: a step, the cells
+// up to it written again where they need no change of attributes, a jump along the row, or the
+// full address.
+void CursesBackend::State::moveTo(int row, int column) {
+    if (cursorRow == row && cursorColumn == column) return;
+    std::string best;
+    auto consider = [&best](std::string candidate) {
+        if (!candidate.empty() && (best.empty() || candidate.size() < best.size())) {
+            best = std::move(candidate);
+        }
+    };
+    bool alongRow = cursorRow == row && cursorColumn >= 0;
+    if (alongRow) {
+        int distance = column - cursorColumn;
+        if (distance == 1) consider(sequences.right);
+        if (distance == -1) consider(sequences.left);
+        if (best.empty()) {
+            if (distance > 1 && sequences.rightBy != nullptr) {
+                consider(sendable(tiparm(sequences.rightBy, distance)));
+            }
+            if (distance < -1 && sequences.leftBy != nullptr) {
+                consider(sendable(tiparm(sequences.leftBy, -distance)));
+            }
+            if (sequences.column != nullptr) consider(sendable(tiparm(sequences.column, column)));
+        }
+    }
+    if (best.empty() && sequences.cursorAddress != nullptr) {
+        appendSendable(best, tiparm(sequences.cursorAddress, row, column));
+    }
+    std::string again;
+    for (int c = cursorColumn; alongRow && c < column; ++c) {
+        const Cell& cell = sent[row][c];
+        if (cell == kUnknownCell || attributeKey(cell) != attributesInForce ||
+            again.size() + glyphs[cell.byte].bytes.size() >= best.size()) {
+            again.clear();
+            break;
+        }
+        again += glyphs[cell.byte].bytes;
+    }
+    if (!again.empty()) {
+        best = std::move(again);
+        for (int c = cursorColumn; c < column; ++c) erased[row][c] = false;  // written now
+    }
+    frame += best;
+    cursorRow = row;
+    cursorColumn = column;
+}
+
+void CursesBackend::State::drawCell(int row, int column, const Cell& cell) {
+    bool lastCell = row == LINES - 1 && column == COLS - 1;
+    if (lastCell && !sequences.lastCellSafe) return;  // it would scroll the screen
+    moveTo(row, column);
+    setAttributes(cell);
+    bool wrapAround = lastCell && sequences.wrapAroundLastCell;
+    if (wrapAround) frame += sequences.wrapOff;
+    frame += glyphs[cell.byte].bytes;
+    if (wrapAround) frame += sequences.wrapOn;
+    sent[row][column] = cell;
+    erased[row][column] = false;
+    // Past the last column the cursor waits to wrap: its place is not to be trusted.
+    if (column + 1 < COLS) {
+        cursorColumn = column + 1;
+    } else {
+        cursorRow = cursorColumn = -1;
+    }
+}
+
+// Where the row from `column` to its end is blanks of one look, the form is as wide as the
+// terminal and the terminal clears in colour: the rest of the row cleared (el) in place of the
+// blanks written out. Only cells that change or were cleared already are cleared, so that a cell
+// once written keeps its colours as written.
+bool CursesBackend::State::clearsToEnd(const CellGrid& cells, int row, int column) {
+    if (COLS != kColumns || !sequences.eraseInColour || sequences.clearToEnd.empty()) return false;
+    const auto& line = cells[row];
+    uint32_t look = lookOf(line[column]);
+    if ((look & (kLineDrawingLook - 1)) != U' ' ||
+        kColumns - column <= static_cast<int>(sequences.clearToEnd.size())) {
+        return false;
+    }
+    for (int c = column; c < kColumns; ++c) {
+        if (lookOf(line[c]) != look || (lookOf(sent[row][c]) == look && !erased[row][c])) {
+            return false;
+        }
+    }
+    moveTo(row, column);
+    setAttributes(line[column]);
+    frame += sequences.clearToEnd;
+    for (int c = column; c < kColumns; ++c) {
+        sent[row][c] = line[c];
+        erased[row][c] = true;
+    }
+    return true;
+}
+
+// Every cell of the form that fits the terminal and looks other than what it shows.
+void CursesBackend::State::drawCells(const CellGrid& cells) {
+    if (!screenCleared) clearScreen(cells);
+    int rowCount = std::min(LINES, kRows);
+    int columnCount = std::min(COLS, kColumns);
+    for (int row = 0; row < rowCount; ++row) {
+        for (int column = 0; column < columnCount; ++column) {
+            const Cell& cell = cells[row][column];
+            if (cell == sent[row][column] || lookOf(cell) == lookOf(sent[row][column])) continue;
+            if (clearsToEnd(cells, row, column)) break;
+            drawCell(row, column, cell);
+        }
+    }
+}
+
+// The frame in one write.
+void CursesBackend::State::sendFrame() {
+    writeAll(outputFd, frame);
+    frame.clear();
+}
+
 // What fits of the form, and the notice on the last row the terminal has.
 void CursesBackend::State::drawSmall() {
-    if (haveShown) drawAll(shown);
+    CellGrid cells;
+    for (auto& row : cells) row.fill(Cell{' ', 7, 0});
+    if (haveShown) cells = shown.cells;
     std::string notice = kSmallNotice;
     notice += " (now " + std::to_string(COLS) + "x" + std::to_string(LINES) + ")";
     notice.resize(std::min<size_t>(notice.size(), static_cast<size_t>(std::max(COLS, 0))));
-    int row = std::min(LINES, kRows) - 1;
-    for (size_t i = 0; i < notice.size(); ++i) {
-        putCell(row, static_cast<int>(i), Cell{static_cast<unsigned char>(notice[i]), 0, 7});
+    auto& noticeRow = cells[std::max(std::min(LINES, kRows) - 1, 0)];
+    for (size_t column = 0; column < noticeRow.size(); ++column) {
+        noticeRow[column] =
+            Cell{column < notice.size() ? static_cast<unsigned char>(notice[column]) : uint8_t(' '),
+                 0, 7};
     }
-    for (int column = static_cast<int>(notice.size()); column < std::min(COLS, kColumns);
-         ++column) {
-        putCell(row, column, Cell{' ', 0, 7});
-    }
-    leaveok(stdscr, TRUE);  // hidden below: left wherever the update ends
-    if (cursorVisibility != 0) curs_set(0);
+    // Hidden, and left wherever the frame ends.
+    if (cursorVisibility != 0) frame += sequences.hide;
     cursorVisibility = 0;
+    drawCells(cells);
+    sendFrame();
 }
 
-// putp would write through stdio, whose buffer is flushed apart from ncurses' own (a cursor
-// shape then changes only at exit); the bytes go straight to the terminal instead, after
-// doupdate has flushed what came before them.
+// Straight to the terminal, once the frame before has gone.
 void CursesBackend::State::emit(const char* terminfoString) const {
     writeAll(outputFd, sendable(terminfoString));
 }
 
-// Visibility through curs_set; the shape through DECSCUSR (Ss) where the terminal has it, since
-// curs_set sets only visibility there. Elsewhere the block is curs_set's very visible cursor and
-// the underline its normal one, where the two differ: block and underline on the Linux console,
-// blinking and steady in rxvt, what the outer terminal makes of them inside GNU screen. With no
-// very visible cursor curs_set(2) sends nothing at all, so a hidden cursor would stay hidden.
+// Visibility through civis, cnorm and cvvis; the shape through DECSCUSR (Ss) where the terminal
+// has it, since those set only visibility there. Elsewhere the block is the very visible cursor
+// and the underline the normal one, where the two differ: block and underline on the Linux
+// console, blinking and steady in rxvt, what the outer terminal makes of them inside GNU screen.
 void CursesBackend::State::showCursor(const Screen& screen) {
     bool block = screen.cursorShape == CursorShape::Block;
     if (setCursorStyle != nullptr) {
-        if (cursorVisibility != 1) curs_set(1);
+        if (cursorVisibility != 1) frame += sequences.normal;
         cursorVisibility = 1;
         int style = block ? 2 : 4;  // steady block, steady underline
-        if (cursorStyle != style) emit(tiparm(setCursorStyle, style));
+        if (cursorStyle != style) appendSendable(frame, tiparm(setCursorStyle, style));
         cursorStyle = style;
         return;
     }
     int visibility = block && veryVisibleDiffers ? 2 : 1;
     if (cursorVisibility == visibility) return;
     // In screen's and tmux's descriptions cvvis only raises a shown cursor; it shows no hidden one.
-    if (visibility == 2 && cursorVisibility != 1) curs_set(1);
-    curs_set(visibility);
+    if (visibility == 2 && cursorVisibility != 1) frame += sequences.normal;
+    frame += visibility == 2 ? sequences.veryVisible : sequences.normal;
     cursorVisibility = visibility;
 }
 
-// The window's changes out to the terminal, the cursor where `screen` has it; a cursor about to
+// The cells that changed and the cursor where `screen` has it, in one write; a cursor about to
 // hide goes before the cells change, one about to show after. A hidden cursor stays wherever the
-// update ends, which saves moving it.
+// cells end, which saves moving it.
 void CursesBackend::State::update(const Screen& screen) {
-    leaveok(stdscr, screen.cursorVisible ? FALSE : TRUE);
-    if (!screen.cursorVisible) {
-        if (cursorVisibility != 0) curs_set(0);
+    if (!screen.cursorVisible && cursorVisibility != 0) {
+        frame += sequences.hide;
         cursorVisibility = 0;
-    } else {
-        wmove(stdscr, std::clamp<int>(screen.cursorRow, 1, kRows) - 1,
-              std::clamp<int>(screen.cursorColumn, 1, kColumns) - 1);
     }
-    wnoutrefresh(stdscr);
-    doupdate();
-    if (screen.cursorVisible) showCursor(screen);
+    drawCells(screen.cells);
+    if (screen.cursorVisible) {
+        moveTo(std::clamp<int>(screen.cursorRow, 1, kRows) - 1,
+               std::clamp<int>(screen.cursorColumn, 1, kColumns) - 1);
+        showCursor(screen);
+    }
+    sendFrame();
 }
 
 void CursesBackend::State::onResize() {
-    // ncurses has resized its windows already; what the terminal shows now is unknown.
+    // ncurses has resized its windows already; what the terminal shows now is unknown, and
+    // ncurses must not repaint its empty stdscr over what comes next.
+    untouchwin(stdscr);
+    clearok(curscr, FALSE);
     tooSmall = LINES < kRows || COLS < kColumns;
-    clearok(curscr, TRUE);
-    werase(stdscr);
-    if (tooSmall || !haveShown) {
-        if (tooSmall) drawSmall();
-        wnoutrefresh(stdscr);
-        doupdate();
-        return;
+    forgetScreen();
+    if (tooSmall) {
+        drawSmall();
+    } else if (haveShown) {
+        update(shown);
+    } else {
+        CellGrid blank;
+        for (auto& row : blank) row.fill(Cell{' ', 7, 0});
+        drawCells(blank);
+        sendFrame();
     }
-    drawAll(shown);
-    update(shown);
 }
 
 KeyInput CursesBackend::State::poll() {
@@ -422,11 +701,8 @@ void CursesBackend::present(const Screen& screen) {
     s.haveShown = true;
     if (s.tooSmall) {
         s.drawSmall();
-        wnoutrefresh(stdscr);
-        doupdate();
         return;
     }
-    s.drawAll(screen);
     s.update(screen);
 }
 
@@ -454,6 +730,9 @@ void CursesBackend::restore() {
     State& s = *state_;
     if (s.active) {
         set_term(s.cursesScreen);
+        // ncurses thinks the attributes normal all along: they are made so before it ends.
+        s.frame += s.sequences.exitAttributes;
+        s.sendFrame();
         curs_set(1);
         endwin();
         // Ss with 0 is the user's own shape; Se in these descriptions is a fixed block.
@@ -482,22 +761,17 @@ ShownCell CursesBackend::shownAt(int row, int column) const {
     ShownCell shownCell;
     if (s.cursesScreen == nullptr) return shownCell;
     set_term(s.cursesScreen);
-    cchar_t stored;
-    if (mvwin_wch(stdscr, row - 1, column - 1, &stored) == ERR) return shownCell;
-    wchar_t text[CCHARW_MAX + 1] = {};
-    attr_t attributes = 0;
-    short pair = 0;
-    getcchar(&stored, text, &attributes, &pair, nullptr);
-    shownCell.glyph = static_cast<char32_t>(text[0]);
-    if (pair != 0) {
-        short fg = -1, bg = -1;
-        pair_content(pair, &fg, &bg);
-        shownCell.foreground = fg;
-        shownCell.background = bg;
-    }
-    shownCell.bold = (attributes & A_BOLD) != 0;
-    shownCell.reverse = (attributes & A_REVERSE) != 0;
-    shownCell.lineDrawing = (attributes & A_ALTCHARSET) != 0;
+    if (row < 1 || column < 1 || row > LINES || column > COLS) return shownCell;
+    const Cell& cell =
+        row <= kRows && column <= kColumns ? s.sent[row - 1][column - 1] : s.beyondForm;
+    if (cell == kUnknownCell) return shownCell;
+    CellStyle style = cellStyle(cell, s.abilities);
+    shownCell.glyph = style.glyph;
+    shownCell.foreground = style.foreground;
+    shownCell.background = style.background;
+    shownCell.bold = style.bold;
+    shownCell.reverse = style.reverse;
+    shownCell.lineDrawing = style.lineDrawing;
     return shownCell;
 }
 
