@@ -15,10 +15,11 @@ function(add_form program)
 
   add_executable(${program} main.cpp)
   target_link_libraries(${program} PRIVATE ${name}_form shell_startup)
-  # The C++ runtime linked in: the loader resolving the shared one's symbols at every start took
-  # more instructions than drawing the first screen. The sanitizer builds keep the shared one.
+  # The C++ runtime linked in, only the parts used: the loader resolving the shared one's symbols
+  # at every start took more instructions than drawing the first screen. The sanitizer builds
+  # keep the shared one.
   if(NOT SANITIZE AND NOT FUZZ)
-    target_link_options(${program} PRIVATE -static-libstdc++ -static-libgcc)
+    target_link_options(${program} PRIVATE -static-libstdc++ -static-libgcc -Wl,--gc-sections)
   endif()
 
   if(FORM_TESTS)

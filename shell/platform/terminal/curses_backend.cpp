@@ -152,7 +152,8 @@ struct CursesBackend::State {
     CellStyle attributes;                      // lineDrawing: the alternate character set is on
     int cursorRow = -1;
     int cursorColumn = -1;
-    std::string frame;  // what the frame being made will write
+    std::string frame;            // what the frame being made will write
+    bool repaintPending = false;  // a resize, met while a key was read
 
     StopSignals signals;
     CursesInput keys{signals, [this] { onResize(); }};
@@ -177,6 +178,7 @@ struct CursesBackend::State {
     void showCursor(const Screen& screen);
     void emit(const char* terminfoString) const;
     void onResize();
+    void repaint();
     KeyInput poll();
     std::string handBackPaint(const Screen& screen) const;
 };
@@ -613,13 +615,20 @@ void CursesBackend::State::update(const Screen& screen) {
     sendFrame();
 }
 
+// ncurses has resized its windows already; what the terminal shows now is unknown, and ncurses
+// must not repaint its empty stdscr over what comes next. One resize is reported up to three
+// times while a key is read (the size asked for, and ncurses' own KEY_RESIZE twice): the repaint
+// waits until the key has been read, and is made once.
 void CursesBackend::State::onResize() {
-    // ncurses has resized its windows already; what the terminal shows now is unknown, and
-    // ncurses must not repaint its empty stdscr over what comes next.
     untouchwin(stdscr);
     clearok(curscr, FALSE);
     tooSmall = LINES < kRows || COLS < kColumns;
     forgetScreen();
+    repaintPending = true;
+}
+
+void CursesBackend::State::repaint() {
+    repaintPending = false;
     if (tooSmall) {
         drawSmall();
     } else if (haveShown) {
@@ -635,6 +644,7 @@ void CursesBackend::State::onResize() {
 KeyInput CursesBackend::State::poll() {
     for (;;) {
         KeyInput key = keys.nextKey();
+        if (repaintPending) repaint();
         // While the form cannot be seen in full, typed keys are dropped rather than kept for
         // later: nobody can see which field they would land in.
         if (key.empty() || !tooSmall) return key;
@@ -699,6 +709,7 @@ void CursesBackend::present(const Screen& screen) {
     set_term(s.cursesScreen);
     s.shown = screen;
     s.haveShown = true;
+    s.repaintPending = false;  // this frame repaints what a resize made unknown
     if (s.tooSmall) {
         s.drawSmall();
         return;
