@@ -145,7 +145,6 @@ struct CursesBackend::State {
     // What the terminal shows as far as this backend has told it: the form's cells, the cells
     // beyond them, the attributes in force and the cursor (0-based, -1 where unknown).
     std::array<std::array<Cell, kColumns>, kRows> sent;
-    std::array<std::array<bool, kColumns>, kRows> erased;  // blank by a clear, not written
     Cell beyondForm = kUnknownCell;
     bool screenCleared = false;
     uint32_t attributesInForce = kUnknownKey;  // attributeKey of the last cell drawn
@@ -349,7 +348,6 @@ uint32_t CursesBackend::State::lookOf(const Cell& cell) const {
 // After a resize, or before the first frame: nothing on the terminal is known any more.
 void CursesBackend::State::forgetScreen() {
     for (auto& row : sent) row.fill(kUnknownCell);
-    for (auto& row : erased) row.fill(false);
     beyondForm = kUnknownCell;
     screenCleared = false;
     attributesInForce = kUnknownKey;
@@ -384,7 +382,6 @@ void CursesBackend::State::clearScreen(const CellGrid& cells) {
         !sequences.clear.empty() && (!abilities.hasColours || sequences.eraseInColour);
     Cell cleared = clearedInColour ? blank : kUnknownCell;
     for (auto& row : sent) row.fill(cleared);
-    for (auto& row : erased) row.fill(clearedInColour);
     beyondForm = cleared;
     screenCleared = true;
     cursorRow = cursorColumn = sequences.clear.empty() ? -1 : 0;
@@ -474,10 +471,7 @@ void CursesBackend::State::moveTo(int row, int column) {
         }
         again += glyphs[cell.byte].bytes;
     }
-    if (!again.empty()) {
-        best = std::move(again);
-        for (int c = cursorColumn; c < column; ++c) erased[row][c] = false;  // written now
-    }
+    if (!again.empty()) best = std::move(again);
     frame += best;
     cursorRow = row;
     cursorColumn = column;
@@ -493,7 +487,6 @@ void CursesBackend::State::drawCell(int row, int column, const Cell& cell) {
     frame += glyphs[cell.byte].bytes;
     if (wrapAround) frame += sequences.wrapOn;
     sent[row][column] = cell;
-    erased[row][column] = false;
     // Past the last column the cursor waits to wrap: its place is not to be trusted.
     if (column + 1 < COLS) {
         cursorColumn = column + 1;
@@ -504,8 +497,7 @@ void CursesBackend::State::drawCell(int row, int column, const Cell& cell) {
 
 // Where the row from `column` to its end is blanks of one look, the form is as wide as the
 // terminal and the terminal clears in colour: the rest of the row cleared (el) in place of the
-// blanks written out. Only cells that change or were cleared already are cleared, so that a cell
-// once written keeps its colours as written.
+// blanks written out.
 bool CursesBackend::State::clearsToEnd(const CellGrid& cells, int row, int column) {
     if (COLS != kColumns || !sequences.eraseInColour || sequences.clearToEnd.empty()) return false;
     const auto& line = cells[row];
@@ -514,18 +506,13 @@ bool CursesBackend::State::clearsToEnd(const CellGrid& cells, int row, int colum
         kColumns - column <= static_cast<int>(sequences.clearToEnd.size())) {
         return false;
     }
-    for (int c = column; c < kColumns; ++c) {
-        if (lookOf(line[c]) != look || (lookOf(sent[row][c]) == look && !erased[row][c])) {
-            return false;
-        }
+    for (int c = column + 1; c < kColumns; ++c) {
+        if (lookOf(line[c]) != look) return false;
     }
     moveTo(row, column);
     setAttributes(line[column]);
     frame += sequences.clearToEnd;
-    for (int c = column; c < kColumns; ++c) {
-        sent[row][c] = line[c];
-        erased[row][c] = true;
-    }
+    for (int c = column; c < kColumns; ++c) sent[row][c] = line[c];
     return true;
 }
 
