@@ -4,11 +4,14 @@
 # `make fuzz`: build the fuzz targets and run each for FUZZ_SECONDS (fuzz/run.sh).
 # `make test-sanitized`: build everything with AddressSanitizer and UndefinedBehaviorSanitizer and
 #              run every test there.
+# `make bench`: build, then time and count the four forms beside the benchmark's own programs in an
+#              80x25 pseudo-terminal (bench/, BENCH_ROUNDS rounds); a table, and $(BUILD)/bench.json.
 BUILD ?= build
 FUZZ_BUILD ?= build-fuzz
 SANITIZE_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
+BENCH_ROUNDS ?= 15
 # The fuzz and sanitizer builds use clang 14 (libFuzzer comes with it).
 CLANGXX ?= clang++-14
 # CI builds with warnings as errors.
@@ -23,7 +26,7 @@ SANITIZER_ENV = PATH=$(CURDIR)/tests/sanitizer/bin:$$PATH \
 	UBSAN_OPTIONS=log_path=$(SANITIZER_LOGS)/report:print_stacktrace=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp:print_suppressions=0
 
-.PHONY: all deps build test run demo clean fuzz-build fuzz test-sanitized
+.PHONY: all deps build test run demo clean fuzz-build fuzz test-sanitized bench
 
 all: build
 
@@ -55,6 +58,9 @@ test-sanitized: deps
 	if [ -n "$$(ls -A $(SANITIZER_LOGS))" ]; then \
 		cat $(SANITIZER_LOGS)/*; echo "sanitizer reports above (in $(SANITIZER_LOGS))"; exit 1; \
 	fi; exit $$status
+
+bench: build
+	$(BUILD)/bench/bench --rounds $(BENCH_ROUNDS) --json $(BUILD)/bench.json
 
 demo: build
 	scripts/make-demo.sh $(BUILD) demo
