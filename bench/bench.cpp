@@ -317,12 +317,15 @@ Instructions countInstructions(const Subject& subject, const fs::path& dir,
         return dumpedInstructions(out.string() + "." + std::to_string(++dumps));
     };
     counted.firstFrame = dump();
+    // A dump wakes the program that waits for a key, and that costs instructions of its own: a
+    // dump with nothing typed since the last one counts them, and they are taken off the digit's.
+    long idle = dump();
     for (const bench_step& step : subject.steps) {
         session.type(step.bytes);
         session.read(1500, 30000);
         long instructions = dump();
         if (std::strcmp(step.name, "digit") == 0) {
-            counted.digit = instructions;
+            if (instructions >= 0 && idle >= 0) counted.digit = std::max(0L, instructions - idle);
             break;
         }
     }
