@@ -7,7 +7,7 @@
 //   bench [--rounds N] [--quick] [--check] [--json FILE]
 //
 // --quick: one round with short pauses and no callgrind, to see that every program still runs.
-// --check: fail also where a form misses a target of byte or write counts (see countMisses).
+// --check: fail also where a form misses a target that byte and write counts make (countMisses).
 // The exit status is 1 when a program shows no first screen or no answer to a key, or a checked
 // target is missed.
 #include <fcntl.h>
@@ -16,7 +16,6 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/ioctl.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 

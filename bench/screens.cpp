@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <stdexcept>
@@ -137,8 +138,7 @@ int main(int argc, char** argv) {
         std::cerr << "usage: bench_screens OUT.h\n";
         return 2;
     }
-    std::string outPath = argv[1];
-    if (outPath[0] != '/') outPath = std::string(getcwd(nullptr, 0)) + "/" + outPath;
+    const std::string outPath = std::filesystem::absolute(argv[1]).string();
     try {
         enterSamplePackage();
         std::ofstream out(outPath);
@@ -167,13 +167,9 @@ int main(int argc, char** argv) {
         }
         out << "};\n";
         if (!out) throw std::runtime_error("cannot write " + outPath);
-        char cwd[4096];
-        if (getcwd(cwd, sizeof cwd) != nullptr) {
-            std::remove("SETUP.DAT");
-            std::remove("TRANSIT.DAT");
-            rmdir("CASES");
-            if (chdir("/") == 0) rmdir(cwd);
-        }
+        const std::filesystem::path package = std::filesystem::current_path();
+        std::filesystem::current_path("/");
+        std::filesystem::remove_all(package);
     } catch (const std::exception& error) {
         std::cerr << "bench_screens: " << error.what() << "\n";
         return 1;
