@@ -76,7 +76,6 @@ void drawStatusLine(Console& console) {
 void runForm(Console& console, const FormController& controller) {
     drawStatusLine(console);
     console.setColors(11, 0);
-    console.flush();
 
     const std::string casePath = readCasePath();
     controller(console, casePath);

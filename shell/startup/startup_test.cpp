@@ -148,7 +148,9 @@ TEST_F(StartupTest, StatusLineThenControllerThenTransit) {
         EXPECT_EQ(rowForegrounds(seenScreen, row), std::string(80, 'F'));
         EXPECT_EQ(rowBackgrounds(seenScreen, row), std::string(80, '0'));
     }
-    EXPECT_EQ(rowText(backend.presented(), 25), rowText(seenScreen, 25));  // shown at once
+    // Start-up itself sends nothing: the form's first frame carries the status line with it, so
+    // the whole first screen goes out at once.
+    EXPECT_EQ(backend.presentCount(), 0);
 
     EXPECT_EQ(readFile("TRANSIT.DAT"), "Y");
     EXPECT_EQ(console.screen().cursorRow, 12);

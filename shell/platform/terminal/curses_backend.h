@@ -28,8 +28,8 @@ struct TerminalSetup {
 // backend, which refuses it too. The program's own terminal is always checked.
 TerminalSetup usableTerminal(const TerminalSetup& setup);
 
-// What the terminal library holds for one cell of the terminal, to check what present() made of
-// a Cell. Colours are the library's colour numbers, -1 for the terminal's default colours.
+// What the backend last sent for one cell of the terminal, to check what present() made of a
+// Cell. Colours are the terminal's colour numbers, -1 for the terminal's default colours.
 struct ShownCell {
     char32_t glyph = 0;  // the line-drawing letter when lineDrawing is set
     int foreground = -1;
@@ -61,7 +61,7 @@ public:
     // program that is busy meanwhile (saving) ends by it once that is done.
     int stopSignal() const;
 
-    // The cell at (row, column) of the terminal, both 1-based, as the library holds it.
+    // The cell at (row, column) of the terminal, both 1-based, as the backend last sent it.
     ShownCell shownAt(int row, int column) const;
     // The terminal's size as the library knows it: rows, then columns.
     std::pair<int, int> terminalSize() const;
