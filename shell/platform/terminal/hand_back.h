@@ -2,11 +2,11 @@
 // the next program starts with the form still in view.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "cell_style.h"
 #include "console.h"
+#include "terminfo.h"
 
 namespace shell {
 
@@ -26,10 +26,6 @@ struct HandBackStrings {
     bool autoMargins = false;             // am: writing the last column wraps
     bool eatNewline = false;              // xenl: the wrap waits for the next character
 };
-
-// A string with parameters, expanded (tparm) with `first` and `second` (the second unused where
-// the string has one parameter), ready to send.
-using ExpandTerminalString = std::function<std::string(const char* string, int first, int second)>;
 
 // Every cell of `screen` that fits a terminal of `terminalRows` by `terminalColumns`, each row from
 // its first column in the cell's colours; then normal attributes, the cursor at row 12, column 1,
