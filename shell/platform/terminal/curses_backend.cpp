@@ -17,13 +17,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "cell_style.h"
-#include "cp437.h"
 #include "curses_input.h"
 #include "fatal_error.h"
+#include "frame_writer.h"
 #include "hand_back.h"
 #include "stop_signals.h"
 #include "terminfo.h"
@@ -54,13 +55,10 @@ std::string sendable(const char* terminfoString) {
     return bytes;
 }
 
-using CellGrid = std::array<std::array<Cell, kColumns>, kRows>;
-
-// A cell that the terminal may show in any way: none of the program's cells is equal to it.
-constexpr Cell kUnknownCell{0, 0xFF, 0xFF};
-constexpr uint32_t kUnknownKey = UINT32_MAX;
-constexpr uint32_t kLineDrawingLook = 1u << 17;       // beyond every code point of the glyphs
-constexpr uint32_t kLineDrawingAttribute = 1u << 11;  // beyond every style key
+// A string with parameters as tparm expands it, ready to send.
+std::string expanded(const char* terminfoString, int first, int second) {
+    return sendable(tiparm(terminfoString, first, second));
+}
 
 // What a signal that ends the program at once writes to the terminal (its handler can only write
 // bytes prepared beforehand): attributes off, the cursor shown at the bottom left in the user's
@@ -114,43 +112,14 @@ struct CursesBackend::State {
     int cursorVisibility = -1;  // as last sent (civis 0, cnorm 1, cvvis 2), -1: unknown
     int cursorStyle = -1;       // as last set with Ss, -1: never
 
-    // The screen goes out through terminfo strings, one write a frame, only the cells whose look
+    // The screen goes out through the frame writer, one write a frame, only the cells whose look
     // changed: ncurses' own output writes after every cursor movement (tens of writes a frame)
     // and ends every update by resetting the attributes, which the next one sets again. ncurses
     // still reads the keys, knows the terminal and its size, and sets the modes.
+    std::optional<FrameWriter> frames;
     struct Strings {
-        std::string exitAttributes, bold, reverse, lineDrawingOn, lineDrawingOff, clear;
-        std::string hide, normal, veryVisible, left, right, wrapOff, wrapOn, clearToEnd;
-        std::array<std::string, 16> foreground;  // [curses colour]
-        std::array<std::string, 8> background;
-        const char* cursorAddress = nullptr;  // cup, row and column
-        const char* column = nullptr;         // hpa
-        const char* leftBy = nullptr;         // cub
-        const char* rightBy = nullptr;        // cuf
-        bool eraseInColour = false;           // bce: a clear takes the background in force
-        bool lastCellSafe = true;             // the bottom-right cell can be written unscrolled
-        bool wrapAroundLastCell = false;      // ... with wrap turned off around it
+        std::string exitAttributes, hide, normal, veryVisible;  // sgr0, civis, cnorm, cvvis
     } sequences;
-    // Each code page 437 byte as this terminal shows it, and each pair of DOS colours; each
-    // style also as a number, equal where two styles look the same here.
-    struct Glyph {
-        std::string bytes;
-        bool lineDrawing = false;  // sent in the alternate character set
-        uint32_t look = 0;         // the code point shown, or kLineDrawingLook and the letter
-    };
-    std::array<Glyph, 256> glyphs;
-    std::array<std::array<CellStyle, 8>, 16> styles;  // [DOS foreground][DOS background]
-    std::array<std::array<uint32_t, 8>, 16> styleKeys;
-
-    // What the terminal shows as far as this backend has told it: the form's cells, the cells
-    // beyond them, the attributes in force and the cursor (0-based, -1 where unknown).
-    std::array<std::array<Cell, kColumns>, kRows> sent;
-    Cell beyondForm = kUnknownCell;
-    bool screenCleared = false;
-    uint32_t attributesInForce = kUnknownKey;  // attributeKey of the last cell drawn
-    CellStyle attributes;                      // lineDrawing: the alternate character set is on
-    int cursorRow = -1;
-    int cursorColumn = -1;
     std::string frame;            // what the frame being made will write
     bool repaintPending = false;  // a resize, met while a key was read
 
@@ -162,15 +131,7 @@ struct CursesBackend::State {
 
     short pairFor(short foreground, short background);
     void prepareOutput();
-    uint32_t attributeKey(const Cell& cell) const;
-    uint32_t lookOf(const Cell& cell) const;
-    void forgetScreen();
-    void clearScreen(const CellGrid& cells);
-    void setAttributes(const Cell& cell);
-    void moveTo(int row, int column);
-    void drawCell(int row, int column, const Cell& cell);
-    bool clearsToEnd(const CellGrid& cells, int row, int column);
-    void drawCells(const CellGrid& cells);
+    void drawCells(const CellGrid& cells, std::optional<TerminalPlace> cursor);
     void sendFrame();
     void drawSmall();
     void update(const Screen& screen);
@@ -265,19 +226,16 @@ short CursesBackend::State::pairFor(short foreground, short background) {
     return nextPair > 1 ? 1 : 0;
 }
 
-// The strings, styles and glyphs of this terminal, made once so that a frame only looks them up.
+// The frame writer on this terminal's strings, and the cursor's own strings.
 void CursesBackend::State::prepareOutput() {
-    Strings& t = sequences;
+    FrameStrings t;
     t.exitAttributes = sendable(terminfoString("sgr0"));
-    t.bold = sendable(terminfoString("bold"));
-    t.reverse = sendable(terminfoString("rev"));
+    t.enterBold = sendable(terminfoString("bold"));
+    t.enterReverse = sendable(terminfoString("rev"));
     t.lineDrawingOn = sendable(terminfoString("smacs"));
     t.lineDrawingOff = sendable(terminfoString("rmacs"));
     t.clear = sendable(terminfoString("clear"));
     t.clearToEnd = sendable(terminfoString("el"));
-    t.hide = sendable(terminfoString("civis"));
-    t.normal = sendable(terminfoString("cnorm"));
-    t.veryVisible = sendable(terminfoString("cvvis"));
     t.left = sendable(terminfoString("cub1"));
     t.right = sendable(terminfoString("cuf1"));
     t.wrapOff = sendable(terminfoString("rmam"));
@@ -286,249 +244,29 @@ void CursesBackend::State::prepareOutput() {
     t.column = terminfoString("hpa");
     t.leftBy = terminfoString("cub");
     t.rightBy = terminfoString("cuf");
+    t.setForeground = terminfoString("setaf");
+    t.setBackground = terminfoString("setab");
     t.eraseInColour = tigetflag("bce") > 0;
-    // As in the hand-back: with the "eat newline" glitch, or wrap turned off around it, the last
-    // cell does not scroll the screen.
-    bool eatNewline = tigetflag("xenl") > 0, autoMargins = tigetflag("am") > 0;
-    t.wrapAroundLastCell = autoMargins && !eatNewline && !t.wrapOff.empty() && !t.wrapOn.empty();
-    t.lastCellSafe = eatNewline || !autoMargins || t.wrapAroundLastCell;
-    if (abilities.hasColours) {
-        const char* setForeground = terminfoString("setaf");
-        const char* setBackground = terminfoString("setab");
-        for (int colour = 0; colour < 16; ++colour) {
-            if (setForeground != nullptr && colour < COLORS) {
-                t.foreground[colour] = sendable(tiparm(setForeground, colour));
-            }
-            if (setBackground != nullptr && colour < 8) {
-                t.background[colour] = sendable(tiparm(setBackground, colour));
-            }
-        }
+    t.autoMargins = tigetflag("am") > 0;
+    t.eatNewline = tigetflag("xenl") > 0;
+    // ncurses' own map from line-drawing letters to what this terminal shows: the letter in the
+    // alternate character set, or an ASCII stand-in where it has none.
+    for (int letter = 0; letter < 128; ++letter) {
+        chtype mapped = NCURSES_ACS(static_cast<unsigned char>(letter));
+        t.lineDrawing[letter] = {static_cast<char>(mapped & A_CHARTEXT),
+                                 (mapped & A_ALTCHARSET) != 0};
     }
-    for (uint8_t foreground = 0; foreground < 16; ++foreground) {
-        for (uint8_t background = 0; background < 8; ++background) {
-            CellStyle style = cellStyle(Cell{' ', foreground, background}, abilities);
-            styles[foreground][background] = style;
-            styleKeys[foreground][background] =
-                uint32_t(style.foreground + 1) | uint32_t(style.background + 1) << 5 |
-                uint32_t(style.bold) << 9 | uint32_t(style.reverse) << 10;
-        }
-    }
-    for (int byte = 0; byte < 256; ++byte) {
-        Glyph& glyph = glyphs[byte];
-        CellStyle style = cellStyle(Cell{uint8_t(byte), 7, 0}, abilities);
-        if (!style.lineDrawing) {
-            glyph.bytes = cp437::utf8(style.glyph);
-            glyph.look = static_cast<uint32_t>(style.glyph);
-            continue;
-        }
-        // ncurses' own map from line-drawing letters to what this terminal shows: the letter in
-        // the alternate character set, or an ASCII stand-in where it has none.
-        chtype mapped = NCURSES_ACS(static_cast<unsigned char>(style.glyph));
-        char letter = static_cast<char>(mapped & A_CHARTEXT);
-        glyph.lineDrawing = (mapped & A_ALTCHARSET) != 0 && !t.lineDrawingOn.empty();
-        glyph.bytes = std::string(1, letter != 0 ? letter : cp437::asciiFallback(uint8_t(byte)));
-        glyph.look = glyph.lineDrawing ? kLineDrawingLook | uint8_t(glyph.bytes[0])
-                                       : uint8_t(glyph.bytes[0]);
-    }
-    forgetScreen();
+    frames.emplace(abilities, t, expanded);
+    sequences.exitAttributes = t.exitAttributes;
+    sequences.hide = sendable(terminfoString("civis"));
+    sequences.normal = sendable(terminfoString("cnorm"));
+    sequences.veryVisible = sendable(terminfoString("cvvis"));
 }
 
-uint32_t CursesBackend::State::attributeKey(const Cell& cell) const {
-    return styleKeys[cell.foreground & 15][cell.background & 7] |
-           (glyphs[cell.byte].lineDrawing ? kLineDrawingAttribute : 0);
-}
-
-// The glyph shown and the style as one number: cells look the same on this terminal exactly
-// where their numbers are equal.
-uint32_t CursesBackend::State::lookOf(const Cell& cell) const {
-    if (cell == kUnknownCell) return kUnknownKey;
-    return glyphs[cell.byte].look | styleKeys[cell.foreground & 15][cell.background & 7] << 18;
-}
-
-// After a resize, or before the first frame: nothing on the terminal is known any more.
-void CursesBackend::State::forgetScreen() {
-    for (auto& row : sent) row.fill(kUnknownCell);
-    beyondForm = kUnknownCell;
-    screenCleared = false;
-    attributesInForce = kUnknownKey;
-    cursorRow = cursorColumn = -1;
-}
-
-// Attributes off and the screen cleared, in the colours of the blank that most of `cells` hold
-// where the terminal clears in colour and is the form's size; cleared cells beyond a larger form
-// are light grey on black, as every cell the program does not draw.
-void CursesBackend::State::clearScreen(const CellGrid& cells) {
-    Cell blank{' ', 7, 0};
-    bool formSized = LINES == kRows && COLS == kColumns;
-    if (formSized && sequences.eraseInColour) {
-        std::array<std::array<int, 8>, 16> counts{};
-        int most = 0;
-        for (const auto& row : cells) {
-            for (const Cell& cell : row) {
-                if (glyphs[cell.byte].look != U' ') continue;
-                int& count = counts[cell.foreground & 15][cell.background & 7];
-                if (++count > most) {
-                    most = count;
-                    blank = Cell{' ', uint8_t(cell.foreground & 15), uint8_t(cell.background & 7)};
-                }
-            }
-        }
-    }
-    attributesInForce = kUnknownKey;
-    setAttributes(blank);
-    frame += sequences.clear;
-    // Without background colour erase the cleared cells show the terminal's own colours.
-    bool clearedInColour =
-        !sequences.clear.empty() && (!abilities.hasColours || sequences.eraseInColour);
-    Cell cleared = clearedInColour ? blank : kUnknownCell;
-    for (auto& row : sent) row.fill(cleared);
-    beyondForm = cleared;
-    screenCleared = true;
-    cursorRow = cursorColumn = sequences.clear.empty() ? -1 : 0;
-    if (!clearedInColour && !formSized) {
-        // Beyond the form, blanks in light grey on black, written out; the bottom-right cell
-        // only where it cannot scroll.
-        beyondForm = Cell{' ', 7, 0};
-        for (int row = 0; row < LINES; ++row) {
-            int first = row < kRows ? kColumns : 0;
-            int count = COLS - first - (row == LINES - 1 && !sequences.lastCellSafe ? 1 : 0);
-            if (count <= 0) continue;
-            moveTo(row, first);
-            setAttributes(beyondForm);
-            frame.append(static_cast<size_t>(count), ' ');
-            cursorRow = cursorColumn = -1;
-        }
-    }
-}
-
-// The attributes `cell` needs, changing only what differs: all off (sgr0) only where bold or
-// reverse must go, each colour only where it is not the one in force.
-void CursesBackend::State::setAttributes(const Cell& cell) {
-    uint32_t key = attributeKey(cell);
-    if (key == attributesInForce) return;
-    const CellStyle& style = styles[cell.foreground & 15][cell.background & 7];
-    bool lineDrawing = (key & kLineDrawingAttribute) != 0;
-    if (attributesInForce == kUnknownKey || (attributes.bold && !style.bold) ||
-        (attributes.reverse && !style.reverse)) {
-        frame += sequences.exitAttributes;  // which also leaves the alternate character set
-        attributes = CellStyle{};
-        attributes.foreground = attributes.background = -2;
-    }
-    if (style.bold && !attributes.bold) frame += sequences.bold;
-    if (style.reverse && !attributes.reverse) frame += sequences.reverse;
-    if (abilities.hasColours) {
-        if (style.foreground != attributes.foreground) {
-            frame += sequences.foreground[style.foreground];
-        }
-        if (style.background != attributes.background) {
-            frame += sequences.background[style.background];
-        }
-    }
-    if (lineDrawing != attributes.lineDrawing) {
-        frame += lineDrawing ? sequences.lineDrawingOn : sequences.lineDrawingOff;
-    }
-    attributes = style;
-    attributes.lineDrawing = lineDrawing;
-    attributesInForce = key;
-}
-
-// The cursor to (row, column), 0-based, by the shortest way the terminal has: a step, the cells
-// up to it written again where they need no change of attributes, a jump along the row, or the
-// full address.
-void CursesBackend::State::moveTo(int row, int column) {
-    if (cursorRow == row && cursorColumn == column) return;
-    std::string best;
-    auto consider = [&best](std::string candidate) {
-        if (!candidate.empty() && (best.empty() || candidate.size() < best.size())) {
-            best = std::move(candidate);
-        }
-    };
-    bool alongRow = cursorRow == row && cursorColumn >= 0;
-    if (alongRow) {
-        int distance = column - cursorColumn;
-        if (distance == 1) consider(sequences.right);
-        if (distance == -1) consider(sequences.left);
-        if (best.empty()) {
-            if (distance > 1 && sequences.rightBy != nullptr) {
-                consider(sendable(tiparm(sequences.rightBy, distance)));
-            }
-            if (distance < -1 && sequences.leftBy != nullptr) {
-                consider(sendable(tiparm(sequences.leftBy, -distance)));
-            }
-            if (sequences.column != nullptr) consider(sendable(tiparm(sequences.column, column)));
-        }
-    }
-    if (best.empty() && sequences.cursorAddress != nullptr) {
-        appendSendable(best, tiparm(sequences.cursorAddress, row, column));
-    }
-    std::string again;
-    for (int c = cursorColumn; alongRow && c < column; ++c) {
-        const Cell& cell = sent[row][c];
-        if (cell == kUnknownCell || attributeKey(cell) != attributesInForce ||
-            again.size() + glyphs[cell.byte].bytes.size() >= best.size()) {
-            again.clear();
-            break;
-        }
-        again += glyphs[cell.byte].bytes;
-    }
-    if (!again.empty()) best = std::move(again);
-    frame += best;
-    cursorRow = row;
-    cursorColumn = column;
-}
-
-void CursesBackend::State::drawCell(int row, int column, const Cell& cell) {
-    bool lastCell = row == LINES - 1 && column == COLS - 1;
-    if (lastCell && !sequences.lastCellSafe) return;  // it would scroll the screen
-    moveTo(row, column);
-    setAttributes(cell);
-    bool wrapAround = lastCell && sequences.wrapAroundLastCell;
-    if (wrapAround) frame += sequences.wrapOff;
-    frame += glyphs[cell.byte].bytes;
-    if (wrapAround) frame += sequences.wrapOn;
-    sent[row][column] = cell;
-    // Past the last column the cursor waits to wrap: its place is not to be trusted.
-    if (column + 1 < COLS) {
-        cursorColumn = column + 1;
-    } else {
-        cursorRow = cursorColumn = -1;
-    }
-}
-
-// Where the row from `column` to its end is blanks of one look, the form is as wide as the
-// terminal and the terminal clears in colour: the rest of the row cleared (el) in place of the
-// blanks written out.
-bool CursesBackend::State::clearsToEnd(const CellGrid& cells, int row, int column) {
-    if (COLS != kColumns || !sequences.eraseInColour || sequences.clearToEnd.empty()) return false;
-    const auto& line = cells[row];
-    uint32_t look = lookOf(line[column]);
-    if ((look & (kLineDrawingLook - 1)) != U' ' ||
-        kColumns - column <= static_cast<int>(sequences.clearToEnd.size())) {
-        return false;
-    }
-    for (int c = column + 1; c < kColumns; ++c) {
-        if (lookOf(line[c]) != look) return false;
-    }
-    moveTo(row, column);
-    setAttributes(line[column]);
-    frame += sequences.clearToEnd;
-    for (int c = column; c < kColumns; ++c) sent[row][c] = line[c];
-    return true;
-}
-
-// Every cell of the form that fits the terminal and looks other than what it shows.
-void CursesBackend::State::drawCells(const CellGrid& cells) {
-    if (!screenCleared) clearScreen(cells);
-    int rowCount = std::min(LINES, kRows);
-    int columnCount = std::min(COLS, kColumns);
-    for (int row = 0; row < rowCount; ++row) {
-        for (int column = 0; column < columnCount; ++column) {
-            const Cell& cell = cells[row][column];
-            if (cell == sent[row][column] || lookOf(cell) == lookOf(sent[row][column])) continue;
-            if (clearsToEnd(cells, row, column)) break;
-            drawCell(row, column, cell);
-        }
-    }
+// Every cell of the form that fits the terminal and looks other than what it shows, and the
+// cursor where given.
+void CursesBackend::State::drawCells(const CellGrid& cells, std::optional<TerminalPlace> cursor) {
+    frame += frames->frame(cells, LINES, COLS, cursor);
 }
 
 // The frame in one write.
@@ -554,7 +292,7 @@ void CursesBackend::State::drawSmall() {
     // Hidden, and left wherever the frame ends.
     if (cursorVisibility != 0) frame += sequences.hide;
     cursorVisibility = 0;
-    drawCells(cells);
+    drawCells(cells, std::nullopt);
     sendFrame();
 }
 
@@ -593,12 +331,13 @@ void CursesBackend::State::update(const Screen& screen) {
         frame += sequences.hide;
         cursorVisibility = 0;
     }
-    drawCells(screen.cells);
+    std::optional<TerminalPlace> cursor;
     if (screen.cursorVisible) {
-        moveTo(std::clamp<int>(screen.cursorRow, 1, kRows) - 1,
-               std::clamp<int>(screen.cursorColumn, 1, kColumns) - 1);
-        showCursor(screen);
+        cursor = TerminalPlace{std::clamp<int>(screen.cursorRow, 1, kRows) - 1,
+                               std::clamp<int>(screen.cursorColumn, 1, kColumns) - 1};
     }
+    drawCells(screen.cells, cursor);
+    if (screen.cursorVisible) showCursor(screen);
     sendFrame();
 }
 
@@ -610,7 +349,7 @@ void CursesBackend::State::onResize() {
     untouchwin(stdscr);
     clearok(curscr, FALSE);
     tooSmall = LINES < kRows || COLS < kColumns;
-    forgetScreen();
+    frames->forget();
     repaintPending = true;
 }
 
@@ -623,7 +362,7 @@ void CursesBackend::State::repaint() {
     } else {
         CellGrid blank;
         for (auto& row : blank) row.fill(Cell{' ', 7, 0});
-        drawCells(blank);
+        drawCells(blank, std::nullopt);
         sendFrame();
     }
 }
@@ -651,10 +390,7 @@ std::string CursesBackend::State::handBackPaint(const Screen& screen) const {
     strings.setBackground = terminfoString("setab");
     strings.autoMargins = tigetflag("am") > 0;
     strings.eatNewline = tigetflag("xenl") > 0;
-    auto expand = [](const char* string, int first, int second) {
-        return sendable(tiparm(string, first, second));
-    };
-    return handBackBytes(screen, LINES, COLS, abilities, strings, expand);
+    return handBackBytes(screen, LINES, COLS, abilities, strings, expanded);
 }
 
 CursesBackend::CursesBackend() : CursesBackend(usableTerminal(TerminalSetup{})) {}
@@ -760,10 +496,9 @@ ShownCell CursesBackend::shownAt(int row, int column) const {
     if (s.cursesScreen == nullptr) return shownCell;
     set_term(s.cursesScreen);
     if (row < 1 || column < 1 || row > LINES || column > COLS) return shownCell;
-    const Cell& cell =
-        row <= kRows && column <= kColumns ? s.sent[row - 1][column - 1] : s.beyondForm;
-    if (cell == kUnknownCell) return shownCell;
-    CellStyle style = cellStyle(cell, s.abilities);
+    std::optional<Cell> cell = s.frames->sentAt(TerminalPlace{row - 1, column - 1});
+    if (!cell) return shownCell;
+    CellStyle style = cellStyle(*cell, s.abilities);
     shownCell.glyph = style.glyph;
     shownCell.foreground = style.foreground;
     shownCell.background = style.background;

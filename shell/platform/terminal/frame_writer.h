@@ -1,0 +1,118 @@
+// Each frame of the form as the bytes that bring the terminal from what it was last sent to the
+// new cells and cursor: only the cells whose look changed, through terminfo strings.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "cell_style.h"
+#include "console.h"
+#include "terminfo.h"
+
+namespace shell {
+
+// What the terminal shows for one letter of the VT100 line-drawing set, as the terminal library
+// maps it.
+struct LineDrawingGlyph {
+    char shown = 0;             // the letter, or the library's ASCII stand-in; 0: none
+    bool alternateSet = false;  // `shown` is sent in the alternate character set
+};
+
+// The terminal description's strings that frames use.
+struct FrameStrings {
+    // Ready to send as they are; empty where the description lacks them.
+    std::string exitAttributes;  // sgr0, which also leaves the alternate character set
+    std::string enterBold;       // bold
+    std::string enterReverse;    // rev
+    std::string lineDrawingOn;   // smacs
+    std::string lineDrawingOff;  // rmacs
+    std::string clear;           // clear: the whole screen, the cursor to the top left
+    std::string clearToEnd;      // el
+    std::string left;            // cub1
+    std::string right;           // cuf1
+    std::string wrapOff;         // rmam
+    std::string wrapOn;          // smam
+    // With parameters, sent through the expansion; nullptr where the description lacks them.
+    const char* cursorAddress = nullptr;  // cup: row, then column, both from 0
+    const char* column = nullptr;         // hpa: a column from 0
+    const char* leftBy = nullptr;         // cub: a count
+    const char* rightBy = nullptr;        // cuf: a count
+    const char* setForeground = nullptr;  // setaf: a curses colour
+    const char* setBackground = nullptr;  // setab: a curses colour
+    bool eraseInColour = false;           // bce: a clear takes the background in force
+    bool autoMargins = false;             // am: writing the last column wraps
+    bool eatNewline = false;              // xenl: the wrap waits for the next character
+    // Each letter of the line-drawing set as the terminal shows it.
+    std::array<LineDrawingGlyph, 128> lineDrawing{};  // [letter]
+};
+
+using CellGrid = std::array<std::array<Cell, kColumns>, kRows>;
+
+// A place on the terminal, both from 0.
+struct TerminalPlace {
+    int row = 0;
+    int column = 0;
+};
+
+// Keeps what the terminal has been sent, so that each frame carries only what differs from it.
+class FrameWriter {
+public:
+    FrameWriter(const TerminalAbilities& terminal, const FrameStrings& strings,
+                ExpandTerminalString expand);
+
+    // What brings a terminal of `terminalRows` by `terminalColumns` to show the part of `cells`
+    // that fits it, and the cursor to `cursor` where one is given (else it stays wherever the
+    // cells leave it). The first frame, and the first after forget(), clears the screen first.
+    std::string frame(const CellGrid& cells, int terminalRows, int terminalColumns,
+                      std::optional<TerminalPlace> cursor);
+    // Nothing on the terminal is known any more, as after a resize.
+    void forget();
+    // The cell last sent to `place` (the form's cell, or what fills the terminal beyond the form),
+    // or nothing where what the terminal shows there is unknown.
+    std::optional<Cell> sentAt(TerminalPlace place) const;
+
+private:
+    struct Glyph {
+        std::string bytes;
+        bool lineDrawing = false;  // sent in the alternate character set
+        uint32_t look = 0;         // the code point shown, or the letter marked as line drawing
+    };
+
+    uint32_t attributeKey(const Cell& cell) const;
+    uint32_t lookOf(const Cell& cell) const;
+    void clearScreen(const CellGrid& cells);
+    void setAttributes(const Cell& cell);
+    void moveTo(int row, int column);
+    void drawCell(int row, int column, const Cell& cell);
+    bool clearsToEnd(const CellGrid& cells, int row, int column);
+
+    TerminalAbilities terminal_;
+    FrameStrings strings_;
+    ExpandTerminalString expand_;
+    bool lastCellSafe_ = true;                // the bottom-right cell can be written unscrolled
+    bool wrapAroundLastCell_ = false;         // ... with wrap turned off around it
+    std::array<std::string, 16> foreground_;  // [curses colour], ready to send
+    std::array<std::string, 8> background_;
+    // Each code page 437 byte as this terminal shows it, and each pair of DOS colours; each
+    // style also as a number, equal where two styles look the same here.
+    std::array<Glyph, 256> glyphs_;
+    std::array<std::array<CellStyle, 8>, 16> styles_;  // [DOS foreground][DOS background]
+    std::array<std::array<uint32_t, 8>, 16> styleKeys_;
+
+    // What the terminal shows as far as it has been told: the form's cells, the cells beyond
+    // them, the attributes in force and the cursor (-1 where unknown).
+    CellGrid sent_;
+    Cell beyondForm_;
+    bool screenCleared_ = false;
+    uint32_t attributesInForce_ = 0;  // attributeKey of the last cell drawn
+    CellStyle attributes_;            // lineDrawing: the alternate character set is on
+    int cursorRow_ = -1;
+    int cursorColumn_ = -1;
+    int rows_ = 0;  // the terminal's size for the frame being made
+    int columns_ = 0;
+    std::string frame_;  // what the frame being made will write
+};
+
+}  // namespace shell
