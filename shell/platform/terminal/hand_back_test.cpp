@@ -4,39 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
+
+#include "tparm_stand_in.h"
 
 namespace shell {
 namespace {
-
-// Enough of tparm for the strings below: %i, %p1, %p2 and %d.
-std::string expand(const char* string, int first, int second) {
-    int parameters[2] = {first, second};
-    std::vector<int> stack;
-    std::string out;
-    for (const char* p = string; *p != '\0'; ++p) {
-        if (*p != '%') {
-            out += *p;
-            continue;
-        }
-        switch (*++p) {
-            case 'i':
-                ++parameters[0];
-                ++parameters[1];
-                break;
-            case 'p':
-                stack.push_back(parameters[*++p - '1']);
-                break;
-            case 'd':
-                out += std::to_string(stack.back());
-                stack.pop_back();
-                break;
-            default:
-                ADD_FAILURE() << "no such code in the stand-in: %" << *p;
-        }
-    }
-    return out;
-}
 
 const std::string kSgr0 = "\x1b(B\x1b[m";
 const std::string kCnorm = "\x1b[?12l\x1b[?25h";
@@ -100,7 +72,8 @@ TEST(HandBackTest, CornerOfTheFormInEachCellsStyle) {
              "\x1b[2;1H" + "x" + kSgr0 + colours(8, 7) + "eA" + end},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(handBackBytes(screen, 2, 3, c.terminal, xtermStrings(), expand), c.expected)
+        EXPECT_EQ(handBackBytes(screen, 2, 3, c.terminal, xtermStrings(), standInExpand),
+                  c.expected)
             << c.what;
     }
 }
@@ -138,7 +111,7 @@ TEST(HandBackTest, LastCellNeverScrolls) {
     };
     for (const Case& c : cases) {
         std::string bytes =
-            handBackBytes(screen, c.rows, c.columns, {true, 256, true}, c.strings, expand);
+            handBackBytes(screen, c.rows, c.columns, {true, 256, true}, c.strings, standInExpand);
         size_t tail = bytes.rfind("\x1b[25;1H");
         ASSERT_NE(tail, std::string::npos) << c.what;
         EXPECT_EQ(bytes.substr(tail), c.expectedTail) << c.what;

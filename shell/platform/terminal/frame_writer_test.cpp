@@ -1,0 +1,158 @@
+// The frame writer against hand-written bytes, with xterm's strings and a stand-in for tparm:
+// what each frame sends after the one before it.
+#include "frame_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tparm_stand_in.h"
+
+namespace shell {
+namespace {
+
+const std::string kSgr0 = "\x1b(B\x1b[m";
+const std::string kClear = "\x1b[H\x1b[2J";
+const std::string kRmam = "\x1b[?7l";
+const std::string kSmam = "\x1b[?7h";
+
+FrameStrings xtermStrings() {
+    FrameStrings strings;
+    strings.exitAttributes = kSgr0;
+    strings.enterBold = "\x1b[1m";
+    strings.enterReverse = "\x1b[7m";
+    strings.lineDrawingOn = "\x1b(0";
+    strings.lineDrawingOff = "\x1b(B";
+    strings.clear = kClear;
+    strings.clearToEnd = "\x1b[K";
+    strings.left = "\b";
+    strings.right = "\x1b[C";
+    strings.wrapOff = kRmam;
+    strings.wrapOn = kSmam;
+    strings.cursorAddress = "\x1b[%i%p1%d;%p2%dH";
+    strings.column = "\x1b[%i%p1%dG";
+    strings.leftBy = "\x1b[%p1%dD";
+    strings.rightBy = "\x1b[%p1%dC";
+    strings.setForeground = "\x1b[38;5;%p1%dm";
+    strings.setBackground = "\x1b[48;5;%p1%dm";
+    strings.eraseInColour = true;
+    strings.autoMargins = true;
+    strings.eatNewline = true;
+    for (char letter : std::string("`afgjklmnopqrstuvwxyz{|}~")) {
+        strings.lineDrawing[static_cast<unsigned char>(letter)] = {letter, true};
+    }
+    return strings;
+}
+
+std::string fg(int colour) { return "\x1b[38;5;" + std::to_string(colour) + "m"; }
+std::string bg(int colour) { return "\x1b[48;5;" + std::to_string(colour) + "m"; }
+
+// Code page 437 bytes from (row, column) on, in DOS colours.
+struct Put {
+    int row, column;
+    std::string bytes;
+    uint8_t foreground, background;
+};
+
+struct Frame {
+    std::vector<Put> puts;  // on the cells of the frame before
+    std::optional<TerminalPlace> cursor;
+};
+
+TEST(FrameWriterTest, EachFrameSendsOnlyWhatDiffersFromTheOneBefore) {
+    const FrameStrings xterm = xtermStrings();
+    FrameStrings noColourErase = xterm;
+    noColourErase.eraseInColour = false;
+    FrameStrings wrapsAtLastCell = xterm;
+    wrapsAtLastCell.eatNewline = false;
+    FrameStrings wouldScroll = wrapsAtLastCell;
+    wouldScroll.wrapOff.clear();
+    wouldScroll.wrapOn.clear();
+
+    const TerminalAbilities utf8{true, 256, true}, cLocale{true, 256, false}, eight{true, 8, true};
+    const std::string firstClear = kSgr0 + fg(7) + bg(0) + kClear;
+    const std::vector<Put> total = {{3, 2, "Total", 15, 1}};
+    struct Case {
+        const char* what;
+        TerminalAbilities terminal;
+        FrameStrings strings;
+        int rows, columns;
+        std::vector<Frame> frames;  // on blanks in `blank`; the last one's bytes are checked
+        std::string expected;
+        Cell blank = {' ', 7, 0};
+    } const cases[] = {
+        // clang-format off
+        {"first frame of a small terminal: cleared, then only what differs",
+         utf8, xterm, 2, 3,
+         {{{{0, 0, "AB", 15, 1}, {1, 2, "Z", 10, 2}}, std::nullopt}},
+         firstClear + fg(15) + bg(4) + "AB" + "\x1b[2;3H" + fg(10) + bg(2) + "Z"},
+        {"first frame of the form: cleared in the colours of most of its blanks",
+         utf8, xterm, 25, 80,
+         {{{{0, 0, "A", 15, 1}}, std::nullopt}},
+         kSgr0 + fg(7) + bg(4) + kClear + fg(15) + "A",
+         {' ', 7, 1}},
+        {"without background colour erase every cell is written",
+         utf8, noColourErase, 2, 3,
+         {{{{0, 0, "AB", 15, 1}}, std::nullopt}},
+         firstClear + fg(15) + bg(4) + "AB" + fg(7) + bg(0) + " " + "\x1b[2;1H" + "   "},
+        {"one changed cell: its move and its glyph, the colours in force kept",
+         utf8, xterm, 25, 80,
+         {{total, TerminalPlace{3, 7}}, {{{10, 5, "5", 15, 1}}, TerminalPlace{10, 6}}},
+         "\x1b[11;6H5"},
+        {"a colour sent once for a run of cells, then only the colour that changes",
+         utf8, xterm, 25, 80,
+         {{}, {{{5, 10, "12.00", 0, 7}, {5, 15, "!", 0, 1}}, std::nullopt}},
+         "\x1b[6;11H" + fg(0) + bg(7) + "12.00" + bg(4) + "!"},
+        {"bright in eight colours is bold, which only sgr0 ends",
+         eight, xterm, 25, 80,
+         {{}, {{{1, 0, "A", 15, 0}, {1, 1, "b", 7, 0}}, std::nullopt}},
+         "\x1b[2;1H" "\x1b[1m" "A" + kSgr0 + fg(7) + bg(0) + "b"},
+        {"a short gap written over rather than jumped",
+         utf8, xterm, 25, 80,
+         {{{{3, 2, "abcd", 15, 1}}, TerminalPlace{3, 2}}, {{{3, 5, "X", 15, 1}}, std::nullopt}},
+         "abcX"},
+        {"a row ending in blanks cleared to its end",
+         utf8, xterm, 25, 80,
+         {{{{7, 0, std::string(80, 'x'), 7, 0}}, std::nullopt},
+          {{{7, 10, std::string(70, ' '), 7, 0}}, std::nullopt}},
+         "\x1b[8;11H\x1b[K"},
+        {"line drawing in the alternate character set, switched on and off",
+         cLocale, xterm, 25, 80,
+         {{}, {{{2, 0, "\xc4\xc4" "A", 7, 0}}, std::nullopt}},
+         "\x1b[3;1H" "\x1b(0" "qq" "\x1b(B" "A"},
+        {"the bottom-right cell with wrap turned off around it",
+         utf8, wrapsAtLastCell, 25, 80,
+         {{}, {{{24, 78, "YZ", 10, 2}}, std::nullopt}},
+         "\x1b[25;79H" + fg(10) + bg(2) + "Y" + kRmam + "Z" + kSmam},
+        {"the bottom-right cell left out where it would scroll the screen",
+         utf8, wouldScroll, 25, 80,
+         {{}, {{{24, 78, "YZ", 10, 2}}, std::nullopt}},
+         "\x1b[25;79H" + fg(10) + bg(2) + "Y"},
+        {"a second identical frame sends nothing",
+         utf8, xterm, 25, 80,
+         {{total, TerminalPlace{3, 7}}, {{}, TerminalPlace{3, 7}}},
+         ""},
+        // clang-format on
+    };
+    for (const Case& c : cases) {
+        FrameWriter writer(c.terminal, c.strings, standInExpand);
+        CellGrid cells;
+        for (auto& row : cells) row.fill(c.blank);
+        std::string bytes;
+        for (const Frame& frame : c.frames) {
+            for (const Put& put : frame.puts) {
+                for (size_t i = 0; i < put.bytes.size(); ++i) {
+                    cells[put.row][put.column + i] = Cell{static_cast<unsigned char>(put.bytes[i]),
+                                                          put.foreground, put.background};
+                }
+            }
+            bytes = writer.frame(cells, c.rows, c.columns, frame.cursor);
+        }
+        EXPECT_EQ(bytes, c.expected) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace shell
