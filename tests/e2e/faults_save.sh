@@ -11,21 +11,10 @@ if ! command -v strace >/dev/null || ! strace -o /dev/null true 2>/dev/null; the
     exit 77
 fi
 
-# Every call that can be made to fail must be traced too. LeakSanitizer (in a sanitizer build)
-# cannot work under ptrace and would fail the program at its exit.
+# Every call that can be made to fail must be traced too.
 traced=fallocate,pwrite64,fsync,close
-strace="env 'ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0' strace -qq"
 learn_new_record "$E2E_TMP/learn"
-
-# The data file's close among all the program's closes, counted in a clean traced run: later
-# runs make the same calls up to it, so that one can be picked out by its number. It is the
-# last close of a descriptor on the file (the check that the file is still at its name opens and
-# closes one of its own before).
-package=$E2E_TMP/count
-fault_package "$package"
-run_form count "$package" "$strace -y -o $package/trace -e trace=close ./WAGEPLAN"
-close_number=$(grep -n 'SAMPLE.I13>' "$package/trace" | tail -n 1 | cut -d: -f1)
-[ -n "$close_number" ] || fail "no close of the data file in the trace"
+count_closes "$E2E_TMP/count"
 
 at_as_it_was="WAGEPLAN: cannot save C:\\CASES\\SAMPLE.I13 (./CASES/SAMPLE.I13): not saved, the file is as it was"
 unconfirmed="WAGEPLAN: cannot save C:\\CASES\\SAMPLE.I13 (./CASES/SAMPLE.I13): written but not confirmed on disk"
@@ -42,11 +31,11 @@ cases=(
     "fsync:error=ENOSPC|status 1|new|1|$unconfirmed (fsync: No space left on device)"
     "fsync:error=EIO|status 1|new|1|$unconfirmed (fsync: Input/output error)"
     "fsync:error=EDQUOT|status 1|new|1|$unconfirmed (fsync: Disk quota exceeded)"
-    "close:error=ENOSPC:when=$close_number|status 1|new|1|$unconfirmed (close: No space left on device)"
-    "close:error=EIO:when=$close_number|status 1|new|1|$unconfirmed (close: Input/output error)"
-    "close:error=EDQUOT:when=$close_number|status 1|new|1|$unconfirmed (close: Disk quota exceeded)"
+    "close:error=ENOSPC:when=$CLOSE_NUMBER|status 1|new|1|$unconfirmed (close: No space left on device)"
+    "close:error=EIO:when=$CLOSE_NUMBER|status 1|new|1|$unconfirmed (close: Input/output error)"
+    "close:error=EDQUOT:when=$CLOSE_NUMBER|status 1|new|1|$unconfirmed (close: Disk quota exceeded)"
     # An interrupted close has closed the file all the same.
-    "close:error=EINTR:when=$close_number|handed back|new|1|"
+    "close:error=EINTR:when=$CLOSE_NUMBER|handed back|new|1|"
     # The file size limit's signal is ignored while saving: the write says EFBIG instead.
     "pwrite64:signal=XFSZ|handed back|new|1|"
 )
@@ -55,7 +44,7 @@ for entry in "${cases[@]}"; do
     package=$E2E_TMP/${inject//[:=]/-}
     fault_package "$package"
     run_form "${inject//[:=]/-}" "$package" \
-        "$strace -o $package/trace -e trace=$traced -e inject=$inject ./WAGEPLAN"
+        "$STRACE -o $package/trace -e trace=$traced -e inject=$inject ./WAGEPLAN"
     expect_run "$inject" "$outcome" "$message"
     expect_eq "$inject: data file" "$(file_is "$package/CASES/SAMPLE.I13")" "$file"
     expect_eq "$inject: CASEDESK.EXE" "$RAN" "$([ "$outcome" = "handed back" ] && echo ran || echo "not run")"
@@ -69,7 +58,7 @@ cases=(
     "fallocate|old"
     "pwrite64|old"
     "fsync|new"
-    "close:when=$close_number|new"
+    "close:when=$CLOSE_NUMBER|new"
 )
 for entry in "${cases[@]}"; do
     IFS='|' read -r call file <<<"$entry"
@@ -77,7 +66,7 @@ for entry in "${cases[@]}"; do
     package=$E2E_TMP/kill-${call%%:*}
     fault_package "$package"
     run_form "kill-${call%%:*}" "$package" \
-        "$strace -o $package/trace -e trace=$traced -e inject=$inject ./WAGEPLAN"
+        "$STRACE -o $package/trace -e trace=$traced -e inject=$inject ./WAGEPLAN"
     echo "  $inject: $OUTCOME"
     expect_eq "$inject: how it ended" "$OUTCOME" "signal 9"
     expect_eq "$inject: data file" "$(file_is "$package/CASES/SAMPLE.I13")" "$file"

@@ -10,20 +10,7 @@ ulimit -c 0  # SIGQUIT and the fault signals would each leave a core file
 # A sanitizer build's own fault handlers would report the fault signals sent here as crashes.
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}handle_segv=0:handle_sigbus=0:handle_sigfpe=0
 
-# tmux hides a dead pane's cursor whatever its program sent, so the cursor is judged by the bytes
-# written after F1 hid it: shown again, or not.
-cursor_after() {
-    local output
-    output=$(cat "$1" 2>/dev/null)
-    if [[ $output != *$'\e[?25l'* ]]; then
-        echo "never hidden"
-    elif [[ ${output##*$'\e[?25l'} == *$'\e[?25h'* ]]; then
-        echo shown
-    else
-        echo hidden
-    fi
-}
-
+# The pane's output from F1 on (F1 hides the cursor) judges the cursor: cursor_after.
 signal_in_help() {
     _tmux pipe-pane "cat >>'$package/output'"
     send F1

@@ -14,32 +14,13 @@ if ! command -v strace >/dev/null || ! strace -o /dev/null true 2>/dev/null; the
 fi
 
 ulimit -c 0  # for SIGQUIT
-# LeakSanitizer (in a sanitizer build) cannot work under ptrace.
-strace="env 'ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0' strace -qq"
 learn_new_record "$E2E_TMP/learn"
-
-# The data file's close by its number among all closes, counted in a clean traced run: its last.
-package=$E2E_TMP/count
-fault_package "$package"
-run_form count "$package" "$strace -y -o $package/trace -e trace=close ./WAGEPLAN"
-close_number=$(grep -n 'SAMPLE.I13>' "$package/trace" | tail -n 1 | cut -d: -f1)
-[ -n "$close_number" ] || fail "no close of the data file in the trace"
+count_closes "$E2E_TMP/count"
 
 # The pane's output from before Esc on: tmux hides a dead pane's cursor whatever its program
 # sent, so the cursor is judged by the bytes written after the save hid it.
 keep_output() { _tmux pipe-pane "cat >>'$package/output'"; }
 BEFORE_ESC=keep_output
-cursor_after() {
-    local output
-    output=$(cat "$1" 2>/dev/null)
-    if [[ $output != *$'\e[?25l'* ]]; then
-        echo "never hidden"
-    elif [[ ${output##*$'\e[?25l'} == *$'\e[?25h'* ]]; then
-        echo shown
-    else
-        echo hidden
-    fi
-}
 
 # The call of the save that the signal comes at, and the signal: each stop signal once, from the
 # first call of the save to its last.
@@ -47,7 +28,7 @@ cases=(
     "fallocate:when=1|HUP"
     "pwrite64:when=1|TERM"
     "fsync:when=1|QUIT"
-    "close:when=$close_number|INT"
+    "close:when=$CLOSE_NUMBER|INT"
 )
 for entry in "${cases[@]}"; do
     IFS='|' read -r call signal <<<"$entry"
@@ -56,7 +37,7 @@ for entry in "${cases[@]}"; do
     fault_package "$package"
     printf 'N' >"$package/TRANSIT.DAT"
     run_form "${call%%:*}" "$package" \
-        "$strace -o $package/trace -e trace=${call%%:*} -e inject=$inject ./WAGEPLAN"
+        "$STRACE -o $package/trace -e trace=${call%%:*} -e inject=$inject ./WAGEPLAN"
     expect_run "$inject" "signal $(kill -l "$signal")" ""
     expect_eq "$inject: cursor" "$(cursor_after "$package/output")" shown
     expect_eq "$inject: data file" "$(file_is "$package/CASES/SAMPLE.I13")" new
@@ -70,7 +51,7 @@ package=$E2E_TMP/launcher
 make_package "$package" real
 printf '#!/bin/sh\ntouch FORM.RAN\n' >"$package/WAGEPLAN"
 report=$package/fault_run.report
-start_session launcher "$package" "$FAULT_RUN $report $strace -o $package/trace \
+start_session launcher "$package" "$FAULT_RUN $report $STRACE -o $package/trace \
 -e trace=pwrite64 -e inject=pwrite64:signal=TERM:when=1 ./CASEDESK.EXE 2>$package/stderr.txt"
 wait_for_text "CASE AND FORM SELECTION" 3
 send Up End

@@ -20,6 +20,15 @@
 #   file_is FILE               "old", "new" (NEW: the record a clean save writes, then TAIL),
 #                              "record" (NEW alone), "empty", "missing" or "other"; "link to"
 #                              and what it names first when FILE is a symbolic link.
+#   STRACE                     strace, quiet, with LeakSanitizer (in a sanitizer build) off for
+#                              the traced program, since it cannot work under ptrace.
+#   count_closes DIR           Sets CLOSE_NUMBER: the data file's close by its number among all
+#                              of WAGEPLAN's closes in a clean traced run in DIR (a new
+#                              fault_package); later runs make the same calls up to it, so
+#                              strace's when= can pick it out.
+#   cursor_after FILE          "shown", "hidden" or "never hidden": the cursor as the pane's
+#                              output bytes in FILE left it (tmux hides a dead pane's cursor
+#                              whatever its program sent, so the bytes are what count).
 
 FAULT_RUN=$E2E_BUILD_DIR/tests/faults/fault_run
 SHORT_WRITE=$E2E_BUILD_DIR/tests/faults/libshort_write.so
@@ -29,6 +38,7 @@ SHORT_WRITE=$E2E_BUILD_DIR/tests/faults/libshort_write.so
 OLD=$(printf '%1560s' '' | tr ' ' 'o')
 TAIL="THE NEXT RECORD"
 TYPED=4242
+STRACE="env 'ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0' strace -qq"
 NEW=
 BEFORE_ESC=
 AFTER_END=
@@ -130,4 +140,25 @@ learn_new_record() {
     NEW=$(head -c 1560 "$dir/CASES/SAMPLE.I13")
     [ "$NEW" != "$OLD" ] || fail "typing into the start field changed nothing"
     [ "$(tail -c "${#TAIL}" "$dir/CASES/SAMPLE.I13")" = "$TAIL" ] || fail "the save lost the tail"
+}
+
+count_closes() {
+    local dir=$1
+    fault_package "$dir"
+    run_form count "$dir" "$STRACE -y -o $dir/trace -e trace=close ./WAGEPLAN"
+    # Its last close: the check that the file is still at its name opens and closes one before.
+    CLOSE_NUMBER=$(grep -n 'SAMPLE.I13>' "$dir/trace" | tail -n 1 | cut -d: -f1)
+    [ -n "$CLOSE_NUMBER" ] || fail "no close of the data file in the trace"
+}
+
+cursor_after() {
+    local output
+    output=$(cat "$1" 2>/dev/null)
+    if [[ $output != *$'\e[?25l'* ]]; then
+        echo "never hidden"
+    elif [[ ${output##*$'\e[?25l'} == *$'\e[?25h'* ]]; then
+        echo shown
+    else
+        echo hidden
+    fi
 }
