@@ -116,10 +116,8 @@ struct CursesBackend::State {
     // changed: ncurses' own output writes after every cursor movement (tens of writes a frame)
     // and ends every update by resetting the attributes, which the next one sets again. ncurses
     // still reads the keys, knows the terminal and its size, and sets the modes.
+    TerminalStrings strings;  // looked up once: the frames, the cursor and the hand-back send them
     std::optional<FrameWriter> frames;
-    struct Strings {
-        std::string exitAttributes, hide, normal, veryVisible;  // sgr0, civis, cnorm, cvvis
-    } sequences;
     std::string frame;            // what the frame being made will write
     bool repaintPending = false;  // a resize, met while a key was read
 
@@ -226,9 +224,9 @@ short CursesBackend::State::pairFor(short foreground, short background) {
     return nextPair > 1 ? 1 : 0;
 }
 
-// The frame writer on this terminal's strings, and the cursor's own strings.
+// This terminal's strings, and the frame writer on them.
 void CursesBackend::State::prepareOutput() {
-    FrameStrings t;
+    TerminalStrings& t = strings;
     t.exitAttributes = sendable(terminfoString("sgr0"));
     t.enterBold = sendable(terminfoString("bold"));
     t.enterReverse = sendable(terminfoString("rev"));
@@ -240,6 +238,9 @@ void CursesBackend::State::prepareOutput() {
     t.right = sendable(terminfoString("cuf1"));
     t.wrapOff = sendable(terminfoString("rmam"));
     t.wrapOn = sendable(terminfoString("smam"));
+    t.cursorHidden = sendable(terminfoString("civis"));
+    t.cursorNormal = sendable(terminfoString("cnorm"));
+    t.cursorVeryVisible = sendable(terminfoString("cvvis"));
     t.cursorAddress = terminfoString("cup");
     t.column = terminfoString("hpa");
     t.leftBy = terminfoString("cub");
@@ -257,10 +258,6 @@ void CursesBackend::State::prepareOutput() {
                                  (mapped & A_ALTCHARSET) != 0};
     }
     frames.emplace(abilities, t, expanded);
-    sequences.exitAttributes = t.exitAttributes;
-    sequences.hide = sendable(terminfoString("civis"));
-    sequences.normal = sendable(terminfoString("cnorm"));
-    sequences.veryVisible = sendable(terminfoString("cvvis"));
 }
 
 // Every cell of the form that fits the terminal and looks other than what it shows, and the
@@ -290,7 +287,7 @@ void CursesBackend::State::drawSmall() {
                  0, 7};
     }
     // Hidden, and left wherever the frame ends.
-    if (cursorVisibility != 0) frame += sequences.hide;
+    if (cursorVisibility != 0) frame += strings.cursorHidden;
     cursorVisibility = 0;
     drawCells(cells, std::nullopt);
     sendFrame();
@@ -308,7 +305,7 @@ void CursesBackend::State::emit(const char* terminfoString) const {
 void CursesBackend::State::showCursor(const Screen& screen) {
     bool block = screen.cursorShape == CursorShape::Block;
     if (setCursorStyle != nullptr) {
-        if (cursorVisibility != 1) frame += sequences.normal;
+        if (cursorVisibility != 1) frame += strings.cursorNormal;
         cursorVisibility = 1;
         int style = block ? 2 : 4;  // steady block, steady underline
         if (cursorStyle != style) appendSendable(frame, tiparm(setCursorStyle, style));
@@ -318,8 +315,8 @@ void CursesBackend::State::showCursor(const Screen& screen) {
     int visibility = block && veryVisibleDiffers ? 2 : 1;
     if (cursorVisibility == visibility) return;
     // In screen's and tmux's descriptions cvvis only raises a shown cursor; it shows no hidden one.
-    if (visibility == 2 && cursorVisibility != 1) frame += sequences.normal;
-    frame += visibility == 2 ? sequences.veryVisible : sequences.normal;
+    if (visibility == 2 && cursorVisibility != 1) frame += strings.cursorNormal;
+    frame += visibility == 2 ? strings.cursorVeryVisible : strings.cursorNormal;
     cursorVisibility = visibility;
 }
 
@@ -328,7 +325,7 @@ void CursesBackend::State::showCursor(const Screen& screen) {
 // cells end, which saves moving it.
 void CursesBackend::State::update(const Screen& screen) {
     if (!screen.cursorVisible && cursorVisibility != 0) {
-        frame += sequences.hide;
+        frame += strings.cursorHidden;
         cursorVisibility = 0;
     }
     std::optional<TerminalPlace> cursor;
@@ -378,18 +375,6 @@ KeyInput CursesBackend::State::poll() {
 }
 
 std::string CursesBackend::State::handBackPaint(const Screen& screen) const {
-    HandBackStrings strings;
-    strings.exitAttributes = sendable(terminfoString("sgr0"));
-    strings.enterBold = sendable(terminfoString("bold"));
-    strings.enterReverse = sendable(terminfoString("rev"));
-    strings.wrapOff = sendable(terminfoString("rmam"));
-    strings.wrapOn = sendable(terminfoString("smam"));
-    strings.cursorNormal = sendable(terminfoString("cnorm"));
-    strings.cursorAddress = terminfoString("cup");
-    strings.setForeground = terminfoString("setaf");
-    strings.setBackground = terminfoString("setab");
-    strings.autoMargins = tigetflag("am") > 0;
-    strings.eatNewline = tigetflag("xenl") > 0;
     return handBackBytes(screen, LINES, COLS, abilities, strings, expanded);
 }
 
@@ -465,7 +450,7 @@ void CursesBackend::restore() {
     if (s.active) {
         set_term(s.cursesScreen);
         // ncurses thinks the attributes normal all along: they are made so before it ends.
-        s.frame += s.sequences.exitAttributes;
+        s.frame += s.strings.exitAttributes;
         s.sendFrame();
         curs_set(1);
         endwin();

@@ -19,7 +19,7 @@ constexpr uint32_t kLineDrawingAttribute = 1u << 11;  // beyond every style key
 }  // namespace
 
 // The strings, styles and glyphs of this terminal, made once so that a frame only looks them up.
-FrameWriter::FrameWriter(const TerminalAbilities& terminal, const FrameStrings& strings,
+FrameWriter::FrameWriter(const TerminalAbilities& terminal, const TerminalStrings& strings,
                          ExpandTerminalString expand)
     : terminal_(terminal), strings_(strings), expand_(std::move(expand)) {
     // As in the hand-back: with the "eat newline" glitch, or wrap turned off around it, the last

@@ -13,41 +13,6 @@
 
 namespace shell {
 
-// What the terminal shows for one letter of the VT100 line-drawing set, as the terminal library
-// maps it.
-struct LineDrawingGlyph {
-    char shown = 0;             // the letter, or the library's ASCII stand-in; 0: none
-    bool alternateSet = false;  // `shown` is sent in the alternate character set
-};
-
-// The terminal description's strings that frames use.
-struct FrameStrings {
-    // Ready to send as they are; empty where the description lacks them.
-    std::string exitAttributes;  // sgr0, which also leaves the alternate character set
-    std::string enterBold;       // bold
-    std::string enterReverse;    // rev
-    std::string lineDrawingOn;   // smacs
-    std::string lineDrawingOff;  // rmacs
-    std::string clear;           // clear: the whole screen, the cursor to the top left
-    std::string clearToEnd;      // el
-    std::string left;            // cub1
-    std::string right;           // cuf1
-    std::string wrapOff;         // rmam
-    std::string wrapOn;          // smam
-    // With parameters, sent through the expansion; nullptr where the description lacks them.
-    const char* cursorAddress = nullptr;  // cup: row, then column, both from 0
-    const char* column = nullptr;         // hpa: a column from 0
-    const char* leftBy = nullptr;         // cub: a count
-    const char* rightBy = nullptr;        // cuf: a count
-    const char* setForeground = nullptr;  // setaf: a curses colour
-    const char* setBackground = nullptr;  // setab: a curses colour
-    bool eraseInColour = false;           // bce: a clear takes the background in force
-    bool autoMargins = false;             // am: writing the last column wraps
-    bool eatNewline = false;              // xenl: the wrap waits for the next character
-    // Each letter of the line-drawing set as the terminal shows it.
-    std::array<LineDrawingGlyph, 128> lineDrawing{};  // [letter]
-};
-
 using CellGrid = std::array<std::array<Cell, kColumns>, kRows>;
 
 // A place on the terminal, both from 0.
@@ -59,7 +24,7 @@ struct TerminalPlace {
 // Keeps what the terminal has been sent, so that each frame carries only what differs from it.
 class FrameWriter {
 public:
-    FrameWriter(const TerminalAbilities& terminal, const FrameStrings& strings,
+    FrameWriter(const TerminalAbilities& terminal, const TerminalStrings& strings,
                 ExpandTerminalString expand);
 
     // What brings a terminal of `terminalRows` by `terminalColumns` to show the part of `cells`
@@ -89,7 +54,7 @@ private:
     bool clearsToEnd(const CellGrid& cells, int row, int column);
 
     TerminalAbilities terminal_;
-    FrameStrings strings_;
+    TerminalStrings strings_;
     ExpandTerminalString expand_;
     bool lastCellSafe_ = true;                // the bottom-right cell can be written unscrolled
     bool wrapAroundLastCell_ = false;         // ... with wrap turned off around it

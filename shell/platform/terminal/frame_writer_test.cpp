@@ -18,8 +18,8 @@ const std::string kClear = "\x1b[H\x1b[2J";
 const std::string kRmam = "\x1b[?7l";
 const std::string kSmam = "\x1b[?7h";
 
-FrameStrings xtermStrings() {
-    FrameStrings strings;
+TerminalStrings xtermStrings() {
+    TerminalStrings strings;
     strings.exitAttributes = kSgr0;
     strings.enterBold = "\x1b[1m";
     strings.enterReverse = "\x1b[7m";
@@ -62,12 +62,12 @@ struct Frame {
 };
 
 TEST(FrameWriterTest, EachFrameSendsOnlyWhatDiffersFromTheOneBefore) {
-    const FrameStrings xterm = xtermStrings();
-    FrameStrings noColourErase = xterm;
+    const TerminalStrings xterm = xtermStrings();
+    TerminalStrings noColourErase = xterm;
     noColourErase.eraseInColour = false;
-    FrameStrings wrapsAtLastCell = xterm;
+    TerminalStrings wrapsAtLastCell = xterm;
     wrapsAtLastCell.eatNewline = false;
-    FrameStrings wouldScroll = wrapsAtLastCell;
+    TerminalStrings wouldScroll = wrapsAtLastCell;
     wouldScroll.wrapOff.clear();
     wouldScroll.wrapOn.clear();
 
@@ -77,7 +77,7 @@ TEST(FrameWriterTest, EachFrameSendsOnlyWhatDiffersFromTheOneBefore) {
     struct Case {
         const char* what;
         TerminalAbilities terminal;
-        FrameStrings strings;
+        TerminalStrings strings;
         int rows, columns;
         std::vector<Frame> frames;  // on blanks in `blank`; the last one's bytes are checked
         std::string expected;

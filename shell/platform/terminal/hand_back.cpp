@@ -8,7 +8,7 @@
 namespace shell {
 
 std::string handBackBytes(const Screen& screen, int terminalRows, int terminalColumns,
-                          const TerminalAbilities& terminal, const HandBackStrings& strings,
+                          const TerminalAbilities& terminal, const TerminalStrings& strings,
                           const ExpandTerminalString& expand) {
     bool canSwitchWrap = !strings.wrapOff.empty() && !strings.wrapOn.empty();
     // With the "eat newline" glitch the cursor waits at the last column instead of wrapping, so

@@ -10,28 +10,12 @@
 
 namespace shell {
 
-// The terminal description's strings that the paint uses.
-struct HandBackStrings {
-    // Ready to send as they are; empty where the description lacks them.
-    std::string exitAttributes;  // sgr0
-    std::string enterBold;       // bold
-    std::string enterReverse;    // rev
-    std::string wrapOff;         // rmam
-    std::string wrapOn;          // smam
-    std::string cursorNormal;    // cnorm
-    // With parameters, sent through the expansion; nullptr where the description lacks them.
-    const char* cursorAddress = nullptr;  // cup: row, then column, both from 0
-    const char* setForeground = nullptr;  // setaf: a curses colour
-    const char* setBackground = nullptr;  // setab: a curses colour
-    bool autoMargins = false;             // am: writing the last column wraps
-    bool eatNewline = false;              // xenl: the wrap waits for the next character
-};
-
 // Every cell of `screen` that fits a terminal of `terminalRows` by `terminalColumns`, each row from
 // its first column in the cell's colours; then normal attributes, the cursor at row 12, column 1,
-// and visible.
+// and visible. Of `strings` it sends sgr0, bold, rev, rmam, smam, cnorm, cup, setaf and setab, by
+// the am and xenl flags.
 std::string handBackBytes(const Screen& screen, int terminalRows, int terminalColumns,
-                          const TerminalAbilities& terminal, const HandBackStrings& strings,
+                          const TerminalAbilities& terminal, const TerminalStrings& strings,
                           const ExpandTerminalString& expand);
 
 }  // namespace shell

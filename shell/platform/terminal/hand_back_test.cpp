@@ -15,8 +15,8 @@ const std::string kCnorm = "\x1b[?12l\x1b[?25h";
 const std::string kRmam = "\x1b[?7l";
 const std::string kSmam = "\x1b[?7h";
 
-HandBackStrings xtermStrings() {
-    HandBackStrings strings;
+TerminalStrings xtermStrings() {
+    TerminalStrings strings;
     strings.exitAttributes = kSgr0;
     strings.enterBold = "\x1b[1m";
     strings.enterReverse = "\x1b[7m";
@@ -82,23 +82,23 @@ TEST(HandBackTest, CornerOfTheFormInEachCellsStyle) {
 TEST(HandBackTest, LastCellNeverScrolls) {
     Screen screen;
     screen.cells[24][79] = Cell{'Z', 10, 2};
-    HandBackStrings xterm = xtermStrings();
-    HandBackStrings eatsNewline = xterm;
+    TerminalStrings xterm = xtermStrings();
+    TerminalStrings eatsNewline = xterm;
     eatsNewline.wrapOff.clear();
     eatsNewline.wrapOn.clear();
-    HandBackStrings noMargins = eatsNewline;
+    TerminalStrings noMargins = eatsNewline;
     noMargins.eatNewline = false;
     noMargins.autoMargins = false;
-    HandBackStrings wouldScroll = eatsNewline;
+    TerminalStrings wouldScroll = eatsNewline;
     wouldScroll.eatNewline = false;
-    HandBackStrings onlyWrapOff = wouldScroll;
+    TerminalStrings onlyWrapOff = wouldScroll;
     onlyWrapOff.wrapOff = kRmam;
 
     const std::string lastRow = "\x1b[25;1H" + std::string(79, ' ') + kSgr0 + colours(10, 2);
     const std::string end = kSgr0 + "\x1b[12;1H" + kCnorm;
     struct Case {
         const char* what;
-        HandBackStrings strings;
+        TerminalStrings strings;
         int rows, columns;
         std::string expectedTail;  // from the last row on
     } const cases[] = {

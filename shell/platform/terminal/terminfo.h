@@ -1,7 +1,9 @@
-// Strings of the current terminal description, looked up by capability name, and the expansion
-// of those with parameters as the pieces that make no curses calls are handed it.
+// Strings of the current terminal description, looked up by capability name; the strings the
+// backend sends, as the pieces that make no curses calls are handed them; and the expansion of
+// those with parameters.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
 
@@ -14,5 +16,44 @@ const char* terminfoString(const char* name);
 // A string with parameters, expanded (tparm) with `first` and `second` (the second unused where
 // the string has one parameter), ready to send.
 using ExpandTerminalString = std::function<std::string(const char* string, int first, int second)>;
+
+// What the terminal shows for one letter of the VT100 line-drawing set, as the terminal library
+// maps it.
+struct LineDrawingGlyph {
+    char shown = 0;             // the letter, or the library's ASCII stand-in; 0: none
+    bool alternateSet = false;  // `shown` is sent in the alternate character set
+};
+
+// The terminal description's strings that the frames, the cursor and the hand-back send, looked
+// up once when the terminal is taken over.
+struct TerminalStrings {
+    // Ready to send as they are; empty where the description lacks them.
+    std::string exitAttributes;     // sgr0, which also leaves the alternate character set
+    std::string enterBold;          // bold
+    std::string enterReverse;       // rev
+    std::string lineDrawingOn;      // smacs
+    std::string lineDrawingOff;     // rmacs
+    std::string clear;              // clear: the whole screen, the cursor to the top left
+    std::string clearToEnd;         // el
+    std::string left;               // cub1
+    std::string right;              // cuf1
+    std::string wrapOff;            // rmam
+    std::string wrapOn;             // smam
+    std::string cursorHidden;       // civis
+    std::string cursorNormal;       // cnorm
+    std::string cursorVeryVisible;  // cvvis
+    // With parameters, sent through the expansion; nullptr where the description lacks them.
+    const char* cursorAddress = nullptr;  // cup: row, then column, both from 0
+    const char* column = nullptr;         // hpa: a column from 0
+    const char* leftBy = nullptr;         // cub: a count
+    const char* rightBy = nullptr;        // cuf: a count
+    const char* setForeground = nullptr;  // setaf: a curses colour
+    const char* setBackground = nullptr;  // setab: a curses colour
+    bool eraseInColour = false;           // bce: a clear takes the background in force
+    bool autoMargins = false;             // am: writing the last column wraps
+    bool eatNewline = false;              // xenl: the wrap waits for the next character
+    // Each letter of the line-drawing set as the terminal shows it.
+    std::array<LineDrawingGlyph, 128> lineDrawing{};  // [letter]
+};
 
 }  // namespace shell
