@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <span>
+#include <stdexcept>
+#include <string>
 #include <string_view>
 
 #include "field_editors.h"
@@ -184,5 +186,12 @@ constexpr std::string_view definitionFault(const FormDefinition& d) {
 }
 
 constexpr bool isRunnable(const FormDefinition& d) { return definitionFault(d).empty(); }
+
+// Throws std::logic_error naming the fault when the engine cannot run `d`.
+inline void requireRunnable(const FormDefinition& d) {
+    if (const std::string_view fault = definitionFault(d); !fault.empty())
+        throw std::logic_error("form " + std::string(d.title) +
+                               " cannot run: " + std::string(fault));
+}
 
 }  // namespace shell

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <stdexcept>
 
 #include "fatal_error.h"
 #include "number_text.h"
@@ -218,9 +217,7 @@ void saveRecord(RecordFile& file, const std::string& record, const std::string& 
 }  // namespace
 
 void FormEngine(Console& console, const FormDefinition& definition, const std::string& casePath) {
-    if (const std::string_view fault = definitionFault(definition); !fault.empty())
-        throw std::logic_error("form " + std::string(definition.title) +
-                               " cannot run: " + std::string(fault));
+    requireRunnable(definition);
     paintFrame(console, definition);
 
     // The file stays open from load to save, so the save writes the very file that was read,

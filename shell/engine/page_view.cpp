@@ -1,7 +1,5 @@
 #include "page_view.h"
 
-#include <stdexcept>
-
 #include "form_engine.h"
 #include "memory_backend.h"
 
@@ -22,9 +20,7 @@ void paintPage(FormState& form, int16_t page) {
 }
 
 FormView viewForm(const FormDefinition& definition, std::string_view record, long long fileSize) {
-    if (const std::string_view fault = definitionFault(definition); !fault.empty())
-        throw std::logic_error("form " + std::string(definition.title) +
-                               " cannot be shown: " + std::string(fault));
+    requireRunnable(definition);
     FormView view;
     const auto count = static_cast<int16_t>(definition.pages.size());
     for (int16_t page = 1; page <= count; ++page) {
