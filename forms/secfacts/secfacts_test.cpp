@@ -44,14 +44,8 @@ TEST(SecfactsRecord, SplitsAtTheFieldOffsetsAndJoinsBack) {
     // Byte i holds i modulo 256, so every field's bytes are its own and zero bytes occur.
     std::string fixture(kLength, '\0');
     for (size_t i = 0; i < kLength; ++i) fixture[i] = static_cast<char>(i % 256);
-    const std::vector<std::string> texts = shell::splitRecord(kForm, fixture);
-    ASSERT_EQ(texts.size(), 49u);
     // clang-format off
-    const struct {
-        int field;
-        size_t first;
-        size_t last;
-    } kPlaces[] = {
+    const shell::testkit::FieldBytes kPlaces[] = {
         { 1,    0,    5},
         { 2,    6,   12},
         { 3,   13,   32},
@@ -69,12 +63,7 @@ TEST(SecfactsRecord, SplitsAtTheFieldOffsetsAndJoinsBack) {
         {49, 1394, 1428},
     };
     // clang-format on
-    for (const auto& place : kPlaces) {
-        SCOPED_TRACE("field " + std::to_string(place.field));
-        EXPECT_EQ(texts[static_cast<size_t>(place.field - 1)],
-                  fixture.substr(place.first, place.last - place.first + 1));
-    }
-    EXPECT_EQ(shell::joinRecord(kForm, texts), fixture);
+    shell::testkit::expectSplitAndJoin(kForm, fixture, kPlaces);
 }
 
 // A new file holds zero bytes, which are not blank: passing text and numeric fields and turning

@@ -31,15 +31,8 @@ TEST(WageplanRecord, SplitsAtTheFieldOffsetsAndJoinsBack) {
     // Every byte of field f is the character 32 + f, laid out by the form's offset column.
     const std::string fixture = readFile(fs::path(TESTDATA_DIR) / "record.i13");
     ASSERT_EQ(fixture.size(), 1560u);
-    const std::vector<std::string> texts = shell::splitRecord(kForm, fixture);
-    ASSERT_EQ(texts.size(), 92u);
-    auto text = [&](int field) { return texts[field - 3]; };
     // clang-format off
-    const struct {
-        int field;
-        size_t first;
-        size_t last;
-    } kPlaces[] = {
+    const shell::testkit::FieldBytes kPlaces[] = {
         { 3,    0,    9},
         {44,  680,  729},
         {89, 1508, 1509},
@@ -48,15 +41,14 @@ TEST(WageplanRecord, SplitsAtTheFieldOffsetsAndJoinsBack) {
         {94, 1550, 1559}
     };
     // clang-format on
-    for (const auto& place : kPlaces) {
-        SCOPED_TRACE("field " + std::to_string(place.field));
-        EXPECT_EQ(text(place.field), fixture.substr(place.first, place.last - place.first + 1));
-    }
+    const std::vector<std::string> texts =
+        shell::testkit::expectSplitAndJoin(kForm, fixture, kPlaces);
+    ASSERT_EQ(texts.size(), 92u);
+    auto text = [&](int field) { return texts[field - 3]; };
     // No field takes a byte of its neighbour.
     for (int field = 3; field <= 94; ++field)
         EXPECT_EQ(text(field).find_first_not_of(static_cast<char>(32 + field)), std::string::npos)
             << "field " << field << " holds \"" << text(field) << '"';
-    EXPECT_EQ(shell::joinRecord(kForm, texts), fixture);
 }
 
 // ---------------------------------------------------------------------------------------------

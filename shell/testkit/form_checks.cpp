@@ -53,6 +53,24 @@ void expectPageMatchesGolden(const FormDefinition& definition, int16_t page,
     EXPECT_EQ(console.background(), 0);
 }
 
+std::vector<std::string> expectSplitAndJoin(const FormDefinition& definition,
+                                            const std::string& record,
+                                            std::span<const FieldBytes> places) {
+    const std::vector<std::string> texts = splitRecord(definition, record);
+    EXPECT_EQ(texts.size(), definition.fields.size());
+    for (const FieldBytes& place : places) {
+        SCOPED_TRACE("field " + std::to_string(place.field));
+        const auto index = static_cast<size_t>(place.field - definition.firstField());
+        if (index >= texts.size()) {
+            ADD_FAILURE() << "the form has no such field";
+            continue;
+        }
+        EXPECT_EQ(texts[index], record.substr(place.first, place.last - place.first + 1));
+    }
+    EXPECT_EQ(joinRecord(definition, texts), record);
+    return texts;
+}
+
 void expectLandings(const FormDefinition& definition, std::span<const Landing> landings) {
     for (const Landing& landing : landings) {
         SCOPED_TRACE(std::string("keys ") + landing.keys);

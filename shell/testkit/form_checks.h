@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "form_engine.h"
 #include "form_run.h"
@@ -24,6 +26,19 @@ FieldValues numberedFields(const FormDefinition& definition);
 // the painter must leave 15 on 0 set.
 void expectPageMatchesGolden(const FormDefinition& definition, int16_t page,
                              const std::filesystem::path& golden);
+
+// Where a field lies in the record: bytes `first` to `last`, both counted from 0.
+struct FieldBytes {
+    int16_t field;
+    size_t first;
+    size_t last;
+};
+// `record` split by the form's field table: as many texts as fields, each listed field holding
+// exactly its bytes of the record, and the texts joined again giving back `record`. Returns the
+// texts for further checks.
+std::vector<std::string> expectSplitAndJoin(const FormDefinition& definition,
+                                            const std::string& record,
+                                            std::span<const FieldBytes> places);
 
 // After `keys` from the start of a run, `field` is current on the page labelled `page`.
 struct Landing {
