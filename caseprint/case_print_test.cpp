@@ -63,7 +63,7 @@ TEST(CasePrint, AFailedStartSaysWhyOnceAndLeavesNothingBehind) {
          1, "CASEPRINT: cannot open C:\\CASES\\SAMPLE.IN2 (" + dir + "/CASES/SAMPLE.IN2): is not a regular file\n"},
         {"a case directory linked out of the drive", [&] { fs::create_directory_symlink(dir + "/CASES", dir + "-outside"); fs::create_directory_symlink(dir + "-outside", dir + "/LINKED"); },
          {"--format", "pdf", "--case", "C:\\LINKED\\SAMPLE"},
-         1, "CASEPRINT: cannot open C:\\LINKED\\SAMPLE.I13 (" + dir + "/LINKED/SAMPLE.I13): the name leads out of the drive through a symbolic link\n"},
+         1, "CASEPRINT: cannot open C:\\LINKED\\SAMPLE.I13 (" + dir + "/LINKED/SAMPLE.I13): a symbolic link on the way is absolute or leads out of the drive\n"},
         {"a case without any form", [] {}, {"--case", "C:\\CASES\\NOBODY"},
          1, "CASEPRINT: cannot open C:\\CASES\\NOBODY (" + dir + "/CASES/NOBODY): the case has no data file of any form\n"},
         {"a case directory that does not exist", [] {}, {"--case=C:\\NOWHERE\\SAMPLE"},

@@ -1,6 +1,6 @@
-// Reading the start of a file by its DOS name without ever writing it: opened read-only, never
-// created when missing, beneath its drive's directory like every name the forms open. For what
-// only looks at a case (printing, export), where RecordFile would make a missing file.
+// Reading the start of a file by its DOS name without ever writing it (RecordFile::openExisting):
+// opened read-only, never created when missing, beneath its drive's directory like every name the
+// forms open. For what only looks at a case (printing, export).
 #pragma once
 
 #include <optional>

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "fatal_error.h"
@@ -108,6 +109,20 @@ ssize_t pwriteRetrying(int fd, const char* bytes, size_t count, off_t offset) {
     return n;
 }
 
+// Closes `fd` and refuses it unless it is a regular file (a directory, a FIFO); then reads and
+// writes on it block again, as the open for a FIFO's sake did not.
+void keepOnlyRegular(int fd, const std::string& name, const std::string& path) {
+    const auto refuse = [&](const std::string& reason) {
+        ::close(fd);
+        throw FatalError("cannot open", name, path, reason);
+    };
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) refuse(std::strerror(errno));
+    if (!S_ISREG(status.st_mode)) refuse(kNotRegular);
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) refuse(std::strerror(errno));
+}
+
 }  // namespace
 
 RecordFile RecordFile::open(std::string_view dosName, int recordLength, Use use,
@@ -136,24 +151,7 @@ RecordFile RecordFile::open(std::string_view dosName, int recordLength, Use use,
                          error == EISDIR && requireRegular ? kNotRegular : reasonFor(error));
     }
 
-    if (requireRegular) {
-        struct stat status {};
-        if (::fstat(fd, &status) != 0) {
-            error = errno;
-            ::close(fd);
-            throw FatalError("cannot open", name, path, std::strerror(error));
-        }
-        if (!S_ISREG(status.st_mode)) {
-            ::close(fd);
-            throw FatalError("cannot open", name, path, kNotRegular);
-        }
-        const int flags = ::fcntl(fd, F_GETFL);
-        if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-            error = errno;
-            ::close(fd);
-            throw FatalError("cannot open", name, path, std::strerror(error));
-        }
-    }
+    if (requireRegular) keepOnlyRegular(fd, name, path);
     if (use == Use::Edit) {
         bool locked = false;
         try {
@@ -169,6 +167,23 @@ RecordFile RecordFile::open(std::string_view dosName, int recordLength, Use use,
         }
     }
     return RecordFile(fd, writable, recordLength, std::move(name), std::move(hostName));
+}
+
+std::optional<RecordFile> RecordFile::openExisting(std::string_view dosName, int recordLength) {
+    std::string name(dosName);
+    HostName hostName = resolveDosName(dosName);
+    const std::string path = hostName.path();
+    if (recordLength < 1) throw FatalError("cannot open", name, path, std::strerror(EINVAL));
+    // O_NONBLOCK: a FIFO under the name must not hang the open.
+    const int fd = openRetrying(hostName, O_RDONLY | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0 && errno == ENOENT) return std::nullopt;
+    if (fd < 0) {
+        const int error = errno;
+        throw FatalError("cannot open", name, path,
+                         error == EISDIR ? kNotRegular : reasonFor(error));
+    }
+    keepOnlyRegular(fd, name, path);
+    return RecordFile(fd, false, recordLength, std::move(name), std::move(hostName));
 }
 
 RecordFile::RecordFile(int fd, bool writable, int recordLength, std::string dosName,

@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,9 @@ public:
     // anything but a regular file (a directory, a FIFO) before reading from it.
     static RecordFile open(std::string_view dosName, int recordLength, Use use = Use::ReadWrite,
                            bool requireRegular = true);
+    // For what only looks at a file: opened for reading only and never created, so a missing
+    // file stays missing (nothing is returned for it). Anything but a regular file is refused.
+    static std::optional<RecordFile> openExisting(std::string_view dosName, int recordLength);
 
     RecordFile(RecordFile&& other) noexcept;
     RecordFile& operator=(RecordFile&& other) noexcept;
