@@ -28,9 +28,6 @@ inline std::string record(std::initializer_list<std::pair<int16_t, std::string_v
     return testkit::recordOf(kTestForm, values);
 }
 
-// Where field 4 lies in the record.
-inline std::string field4Of(const std::string& bytes) { return bytes.substr(8, 10); }
-
 inline int shownPage(const Screen& screen) {
     const std::string label = testkit::pageLabel(screen);
     return label.starts_with("PAGE 0") ? label[6] - '0' : 0;
