@@ -43,11 +43,6 @@ FieldValues with(FieldValues values, const FieldValues& more) {
     return values;
 }
 
-// The screen as start-up leaves it for the form: cleared in 15 on 0, the status line's two
-// texts on row 25 in the highlight.
-
-// Something in every cell, in colours no form uses, so that a cell left untouched shows.
-
 // ---------------------------------------------------------------------------------------------
 // The record
 
@@ -145,9 +140,6 @@ TEST(BizledgrFields, CaretIsTypedAndCtrlF7AndAltF7EndNoEdit) {
 
 // ---------------------------------------------------------------------------------------------
 // The pages
-
-// Each field shows its two-digit number followed by '_' up to its width, so that its place is
-// visible.
 
 // The page, its blanked rows and the totals line drawn from the stored totals; rows 1 and 2 and
 // the status line's cells of row 25 untouched.

@@ -40,8 +40,6 @@ bool isCurrent(const Screen& screen, int16_t field) {
     return shell::testkit::isCurrent(kForm, screen, field);
 }
 
-// Something in every cell, in colours no form uses, so that a cell left untouched shows.
-
 // ---------------------------------------------------------------------------------------------
 // The record
 
@@ -115,9 +113,6 @@ TEST(FirmledgRecord, WholeRecordIsLoadedAsItIsAndKeepsWhatFollows) {
 
 // ---------------------------------------------------------------------------------------------
 // The pages
-
-// Each field shows its two-digit number followed by '_' up to its width; a box shows the last
-// digit of its number.
 
 TEST(FirmledgPages, EachPageMatchesItsHandWrittenScreen) {
     for (int16_t page = 1; page <= 2; ++page)

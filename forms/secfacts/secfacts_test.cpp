@@ -230,11 +230,6 @@ TEST(SecfactsFields, CaretIsTypedAndWageplansExtraKeysAreIgnored) {
 // ---------------------------------------------------------------------------------------------
 // The pages
 
-// Each field shows its two-digit number followed by '_' up to its width, so that its place is
-// visible.
-
-// Something in every cell, in colours no form uses, so that a cell left untouched shows.
-
 TEST(SecfactsPages, EachPageMatchesItsHandWrittenScreen) {
     for (int16_t page = 1; page <= 4; ++page)
         shell::testkit::expectPageMatchesGolden(

@@ -54,11 +54,6 @@ TEST(WageplanRecord, SplitsAtTheFieldOffsetsAndJoinsBack) {
 // ---------------------------------------------------------------------------------------------
 // The pages
 
-// Each field shows its two-digit number followed by '_' up to its width, so that its place is
-// visible.
-
-// Something in every cell, in colours no form uses, so that a cell left untouched shows.
-
 TEST(WageplanPages, EachPageMatchesItsHandWrittenScreen) {
     for (int16_t page = 1; page <= 4; ++page)
         shell::testkit::expectPageMatchesGolden(

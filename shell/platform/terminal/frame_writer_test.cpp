@@ -8,43 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "tparm_stand_in.h"
+#include "xterm_stand_in.h"
 
 namespace shell {
 namespace {
-
-const std::string kSgr0 = "\x1b(B\x1b[m";
-const std::string kClear = "\x1b[H\x1b[2J";
-const std::string kRmam = "\x1b[?7l";
-const std::string kSmam = "\x1b[?7h";
-
-TerminalStrings xtermStrings() {
-    TerminalStrings strings;
-    strings.exitAttributes = kSgr0;
-    strings.enterBold = "\x1b[1m";
-    strings.enterReverse = "\x1b[7m";
-    strings.lineDrawingOn = "\x1b(0";
-    strings.lineDrawingOff = "\x1b(B";
-    strings.clear = kClear;
-    strings.clearToEnd = "\x1b[K";
-    strings.left = "\b";
-    strings.right = "\x1b[C";
-    strings.wrapOff = kRmam;
-    strings.wrapOn = kSmam;
-    strings.cursorAddress = "\x1b[%i%p1%d;%p2%dH";
-    strings.column = "\x1b[%i%p1%dG";
-    strings.leftBy = "\x1b[%p1%dD";
-    strings.rightBy = "\x1b[%p1%dC";
-    strings.setForeground = "\x1b[38;5;%p1%dm";
-    strings.setBackground = "\x1b[48;5;%p1%dm";
-    strings.eraseInColour = true;
-    strings.autoMargins = true;
-    strings.eatNewline = true;
-    for (char letter : std::string("`afgjklmnopqrstuvwxyz{|}~")) {
-        strings.lineDrawing[static_cast<unsigned char>(letter)] = {letter, true};
-    }
-    return strings;
-}
 
 std::string fg(int colour) { return "\x1b[38;5;" + std::to_string(colour) + "m"; }
 std::string bg(int colour) { return "\x1b[48;5;" + std::to_string(colour) + "m"; }

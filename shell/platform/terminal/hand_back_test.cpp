@@ -5,31 +5,10 @@
 
 #include <string>
 
-#include "tparm_stand_in.h"
+#include "xterm_stand_in.h"
 
 namespace shell {
 namespace {
-
-const std::string kSgr0 = "\x1b(B\x1b[m";
-const std::string kCnorm = "\x1b[?12l\x1b[?25h";
-const std::string kRmam = "\x1b[?7l";
-const std::string kSmam = "\x1b[?7h";
-
-TerminalStrings xtermStrings() {
-    TerminalStrings strings;
-    strings.exitAttributes = kSgr0;
-    strings.enterBold = "\x1b[1m";
-    strings.enterReverse = "\x1b[7m";
-    strings.wrapOff = kRmam;
-    strings.wrapOn = kSmam;
-    strings.cursorNormal = kCnorm;
-    strings.cursorAddress = "\x1b[%i%p1%d;%p2%dH";
-    strings.setForeground = "\x1b[38;5;%p1%dm";
-    strings.setBackground = "\x1b[48;5;%p1%dm";
-    strings.autoMargins = true;
-    strings.eatNewline = true;
-    return strings;
-}
 
 std::string colours(int foreground, int background) {
     return "\x1b[38;5;" + std::to_string(foreground) + "m\x1b[48;5;" + std::to_string(background) +
@@ -71,9 +50,9 @@ TEST(HandBackTest, CornerOfTheFormInEachCellsStyle) {
          kSgr0 + "\x1b[1;1H" + kSgr0 + colours(14, 4) + "o#" + kSgr0 + colours(7, 0) + "x" +
              "\x1b[2;1H" + "x" + kSgr0 + colours(8, 7) + "eA" + end},
     };
+    const TerminalStrings xterm = xtermStrings();
     for (const Case& c : cases) {
-        EXPECT_EQ(handBackBytes(screen, 2, 3, c.terminal, xtermStrings(), standInExpand),
-                  c.expected)
+        EXPECT_EQ(handBackBytes(screen, 2, 3, c.terminal, xterm, standInExpand), c.expected)
             << c.what;
     }
 }
