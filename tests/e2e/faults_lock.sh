@@ -16,14 +16,16 @@ inode=$(stat -c %i "$data")
 # at 1 GiB of the data file.
 locked() { grep -qE "OFDLCK +ADVISORY +WRITE .*:$inode 1073741824 1073741824\$" /proc/locks; }
 
-# The first editor reads its keys from a FIFO that this test holds open and never writes.
+# The first editor reads its keys from a FIFO that this test holds open and never writes. The
+# command script hands to its shell execs, so that WAGEPLAN is script's child whichever shell
+# that is (dash forks for a lone command where bash does not).
 mkfifo "$E2E_TMP/keys"
-(cd "$package" && exec env TERM=xterm-256color script -qfec ./WAGEPLAN /dev/null) \
+(cd "$package" && exec env TERM=xterm-256color script -qfec 'exec ./WAGEPLAN' /dev/null) \
     <"$E2E_TMP/keys" >/dev/null 2>&1 &
 holder_script=$!
 exec 9>"$E2E_TMP/keys"
 wait_until locked || fail "the first WAGEPLAN took no lock on its data file"
-holder=$(pgrep -P "$holder_script" -x WAGEPLAN)
+holder=$(pgrep -P "$holder_script" -x WAGEPLAN) || fail "the first WAGEPLAN is not script's child"
 
 printf 'N' >"$package/TRANSIT.DAT"
 run_form second "$package" ./WAGEPLAN
