@@ -379,6 +379,27 @@ TEST(CursesBackendTest, SmallTerminalShowsNoticeDropsKeysAndRepaintsWhenEnlarged
     // clang-format on
 }
 
+// Some parents leave SIGWINCH blocked in the programs they start: the backend still hears of a
+// new size, and hands the mask back as it found it.
+TEST(CursesBackendTest, ResizeSeenWhenStartedWithWindowChangeBlocked) {
+    plainEnvironment();
+    sigset_t winch, before, after;
+    sigemptyset(&winch);
+    sigaddset(&winch, SIGWINCH);
+    ASSERT_EQ(sigprocmask(SIG_BLOCK, &winch, &before), 0);
+    {
+        Pty pty;
+        CursesBackend backend(TerminalSetup{pty.slave(), pty.slave(), "xterm-256color"});
+        backend.present(sampleScreen());
+        pty.resize(24, 80);
+        raise(SIGWINCH);
+        EXPECT_EQ(nextKey(backend, 100), KeyInput{});
+        EXPECT_EQ(backend.terminalSize(), (std::pair<int, int>{24, 80}));
+    }
+    sigprocmask(SIG_SETMASK, &before, &after);
+    EXPECT_EQ(sigismember(&after, SIGWINCH), 1);
+}
+
 TEST(CursesBackendTest, CursorShapeThroughDecscusrOrCursSet) {
     struct Case {
         const char* term;

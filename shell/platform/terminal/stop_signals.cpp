@@ -32,6 +32,7 @@ int gWakeWrite = -1;
 struct sigaction gPreviousWinch;
 struct sigaction gPrevious[NSIG];  // as open() found them, before the terminal library
 bool gInstalled[NSIG];
+bool gUnblockedWinch = false;  // SIGWINCH came blocked from whoever started us
 
 // What an ending signal puts back, prepared while the program could still allocate and look up
 // the terminal's description.
@@ -176,9 +177,24 @@ void StopSignals::install(std::string_view resetBytes) {
     winch.sa_flags = SA_SIGINFO;
     sigemptyset(&winch.sa_mask);
     gInstalled[SIGWINCH] = sigaction(SIGWINCH, &winch, &gPreviousWinch) == 0;
+
+    // A parent may leave SIGWINCH blocked (the mask survives exec): the screen would then never
+    // follow the window's size.
+    sigset_t winchOnly, before;
+    sigemptyset(&winchOnly);
+    sigaddset(&winchOnly, SIGWINCH);
+    gUnblockedWinch =
+        sigprocmask(SIG_UNBLOCK, &winchOnly, &before) == 0 && sigismember(&before, SIGWINCH) == 1;
 }
 
 void StopSignals::restore() {
+    if (gUnblockedWinch) {
+        sigset_t winchOnly;
+        sigemptyset(&winchOnly);
+        sigaddset(&winchOnly, SIGWINCH);
+        sigprocmask(SIG_BLOCK, &winchOnly, nullptr);
+        gUnblockedWinch = false;
+    }
     for (int signal = 1; signal < NSIG; ++signal) {
         if (!gInstalled[signal]) continue;
         sigaction(signal, signal == SIGWINCH ? &gPreviousWinch : &gPrevious[signal], nullptr);

@@ -21,6 +21,8 @@ namespace shell {
 // sanitizer's crash report) runs after that.
 //
 // A signal that was ignored when the program started (nohup, a background job) stays ignored.
+// SIGWINCH is unblocked while the handlers are in place, should the program have started with it
+// blocked, and blocked again when they are put back.
 // Signal handlers belong to the process: one StopSignals at a time.
 class StopSignals {
 public:
