@@ -142,7 +142,9 @@ struct CursesBackend::State {
 };
 
 void CursesBackend::State::start(const TerminalSetup& setup) {
-    std::setlocale(LC_ALL, "");
+    // The character set is all the screen needs of the user's locale; loading every category
+    // took a tenth of the time to the first screen.
+    std::setlocale(LC_CTYPE, "");
     abilities.utf8 = localeIsUtf8();
     signals.open(setup.outputFd);
 
