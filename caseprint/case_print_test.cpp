@@ -129,7 +129,7 @@ TEST(CasePrint, ADocumentGoesWhereItIsAskedTo) {
 
 // The program under strace, printing every form to its default PDF: SETUP.DAT and the data files
 // are only ever opened for reading, nothing but the output's temporary file is made, and only it
-// is renamed, onto the output.
+// is renamed, onto the output, once it is on the disk.
 TEST(CasePrint, ARunOpensTheCasesFilesForReadingOnly) {
     TempPackage package(TempPackage::DriveC::Here);
     writeSampleCase(package.path());
@@ -141,15 +141,24 @@ TEST(CasePrint, ARunOpensTheCasesFilesForReadingOnly) {
     // Fontconfig may write its cache, and a sanitizer its reports: both outside the package.
     const std::string cache = dir + "-cache";
     const std::string command = shell + "XDG_CACHE_HOME='" + cache + "' strace -f -qq -o '" + dir +
-                                "-trace' -e trace=%file " CASEPRINT_PROGRAM " --format pdf";
+                                "-trace' -y -e trace=%file,fsync " CASEPRINT_PROGRAM
+                                " --format pdf";
     ASSERT_EQ(std::system(command.c_str()), 0);
     const std::string trace = readFile(dir + "-trace");
     fs::remove(dir + "-trace");
     fs::remove_all(cache);
 
     int temporaryFiles = 0;
+    bool synced = false;
     std::istringstream lines(trace);
     for (std::string line; std::getline(lines, line);) {
+        if (line.find("fsync(") != std::string::npos) {
+            synced = synced || line.find(dir + "/CASES/SAMPLE.PDF.tmp") != std::string::npos;
+            continue;
+        }
+        if (line.find("rename") != std::string::npos) {
+            EXPECT_TRUE(synced) << line;
+        }
         const bool writes =
             line.find("O_WRONLY") != std::string::npos ||
             line.find("O_RDWR") != std::string::npos || line.find("O_CREAT") != std::string::npos ||

@@ -1,5 +1,7 @@
 #include "output_file.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -37,7 +39,9 @@ void writeOutputFile(const std::string& hostPath, const std::string& shownName,
     if (file == nullptr)
         throw shell::FatalError("cannot write", shownName, shownHost, std::strerror(errno));
     bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    written = std::fflush(file) == 0 && written;
+    // On the disk before the rename: after a crash the name holds the old file or the new one,
+    // never an empty one.
+    written = std::fflush(file) == 0 && ::fsync(fileno(file)) == 0 && written;
     int error = written ? 0 : errno;
     if (std::fclose(file) != 0 && written) {
         written = false;

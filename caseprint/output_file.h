@@ -1,5 +1,6 @@
 // Writing a finished document to its file: a temporary file beside the target, renamed into
-// place once every byte is in, so that a failure never leaves half a document under the name.
+// place once every byte is in and on the disk, so that neither a failure nor a crash leaves half a
+// document under the name.
 #pragma once
 
 #include <string>
