@@ -15,7 +15,6 @@ fi
 
 ulimit -c 0  # for SIGQUIT
 learn_new_record "$E2E_TMP/learn"
-count_closes "$E2E_TMP/count"
 
 # The pane's output from before Esc on: tmux hides a dead pane's cursor whatever its program
 # sent, so the cursor is judged by the bytes written after the save hid it.
@@ -28,12 +27,14 @@ cases=(
     "fallocate:when=1|HUP"
     "pwrite64:when=1|TERM"
     "fsync:when=1|QUIT"
-    "close:when=$CLOSE_NUMBER|INT"
+    "close:when=CLOSE|INT"
 )
 for entry in "${cases[@]}"; do
     IFS='|' read -r call signal <<<"$entry"
     inject=${call%%:*}:signal=$signal${call#"${call%%:*}"}
     package=$E2E_TMP/${call%%:*}
+    place_close "$inject" "$package"
+    inject=$INJECT
     fault_package "$package"
     printf 'N' >"$package/TRANSIT.DAT"
     run_form "${call%%:*}" "$package" \
