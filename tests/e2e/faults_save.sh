@@ -14,6 +14,7 @@ fi
 # Every call that can be made to fail must be traced too.
 traced=fallocate,pwrite64,fsync,close
 learn_new_record "$E2E_TMP/learn"
+count_closes "$E2E_TMP/count"
 
 at_as_it_was="WAGEPLAN: cannot save C:\\CASES\\SAMPLE.I13 (./CASES/SAMPLE.I13): not saved, the file is as it was"
 unconfirmed="WAGEPLAN: cannot save C:\\CASES\\SAMPLE.I13 (./CASES/SAMPLE.I13): written but not confirmed on disk"
@@ -30,23 +31,21 @@ cases=(
     "fsync:error=ENOSPC|status 1|new|1|$unconfirmed (fsync: No space left on device)"
     "fsync:error=EIO|status 1|new|1|$unconfirmed (fsync: Input/output error)"
     "fsync:error=EDQUOT|status 1|new|1|$unconfirmed (fsync: Disk quota exceeded)"
-    "close:error=ENOSPC:when=CLOSE|status 1|new|1|$unconfirmed (close: No space left on device)"
-    "close:error=EIO:when=CLOSE|status 1|new|1|$unconfirmed (close: Input/output error)"
-    "close:error=EDQUOT:when=CLOSE|status 1|new|1|$unconfirmed (close: Disk quota exceeded)"
+    "close:error=ENOSPC:when=$CLOSE_NUMBER|status 1|new|1|$unconfirmed (close: No space left on device)"
+    "close:error=EIO:when=$CLOSE_NUMBER|status 1|new|1|$unconfirmed (close: Input/output error)"
+    "close:error=EDQUOT:when=$CLOSE_NUMBER|status 1|new|1|$unconfirmed (close: Disk quota exceeded)"
     # An interrupted close has closed the file all the same.
-    "close:error=EINTR:when=CLOSE|handed back|new|1|"
+    "close:error=EINTR:when=$CLOSE_NUMBER|handed back|new|1|"
     # The file size limit's signal is ignored while saving: the write says EFBIG instead.
     "pwrite64:signal=XFSZ|handed back|new|1|"
 )
 for entry in "${cases[@]}"; do
     IFS='|' read -r inject outcome file writes message <<<"$entry"
-    name=${inject//[:=]/-}
-    package=$E2E_TMP/$name
-    place_close "$inject" "$package"
-    inject=$INJECT
+    package=$E2E_TMP/${inject//[:=]/-}
     fault_package "$package"
-    run_form "$name" "$package" \
-        "$STRACE -o $package/trace -e trace=$traced -e inject=$inject ./WAGEPLAN"
+    run_form "${inject//[:=]/-}" "$package" \
+        "$STRACE -P $package/CASES/SAMPLE.I13 -o $package/trace \
+-e trace=$traced -e inject=$inject ./WAGEPLAN"
     expect_run "$inject" "$outcome" "$message"
     expect_eq "$inject: data file" "$(file_is "$package/CASES/SAMPLE.I13")" "$file"
     expect_eq "$inject: CASEDESK.EXE" "$RAN" "$([ "$outcome" = "handed back" ] && echo ran || echo "not run")"
@@ -60,17 +59,16 @@ cases=(
     "fallocate|old"
     "pwrite64|old"
     "fsync|new"
-    "close:when=CLOSE|new"
+    "close:when=$CLOSE_NUMBER|new"
 )
 for entry in "${cases[@]}"; do
     IFS='|' read -r call file <<<"$entry"
     inject=${call%%:*}:signal=KILL${call#"${call%%:*}"}
     package=$E2E_TMP/kill-${call%%:*}
-    place_close "$inject" "$package"
-    inject=$INJECT
     fault_package "$package"
     run_form "kill-${call%%:*}" "$package" \
-        "$STRACE -o $package/trace -e trace=$traced -e inject=$inject ./WAGEPLAN"
+        "$STRACE -P $package/CASES/SAMPLE.I13 -o $package/trace \
+-e trace=$traced -e inject=$inject ./WAGEPLAN"
     echo "  $inject: $OUTCOME"
     expect_eq "$inject: how it ended" "$OUTCOME" "signal 9"
     expect_eq "$inject: data file" "$(file_is "$package/CASES/SAMPLE.I13")" "$file"

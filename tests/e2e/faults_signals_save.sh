@@ -15,6 +15,7 @@ fi
 
 ulimit -c 0  # for SIGQUIT
 learn_new_record "$E2E_TMP/learn"
+count_closes "$E2E_TMP/count"
 
 # The pane's output from before Esc on: tmux hides a dead pane's cursor whatever its program
 # sent, so the cursor is judged by the bytes written after the save hid it.
@@ -27,18 +28,17 @@ cases=(
     "fallocate:when=1|HUP"
     "pwrite64:when=1|TERM"
     "fsync:when=1|QUIT"
-    "close:when=CLOSE|INT"
+    "close:when=$CLOSE_NUMBER|INT"
 )
 for entry in "${cases[@]}"; do
     IFS='|' read -r call signal <<<"$entry"
     inject=${call%%:*}:signal=$signal${call#"${call%%:*}"}
     package=$E2E_TMP/${call%%:*}
-    place_close "$inject" "$package"
-    inject=$INJECT
     fault_package "$package"
     printf 'N' >"$package/TRANSIT.DAT"
     run_form "${call%%:*}" "$package" \
-        "$STRACE -o $package/trace -e trace=${call%%:*} -e inject=$inject ./WAGEPLAN"
+        "$STRACE -P $package/CASES/SAMPLE.I13 -o $package/trace \
+-e trace=${call%%:*} -e inject=$inject ./WAGEPLAN"
     expect_run "$inject" "signal $(kill -l "$signal")" ""
     expect_eq "$inject: cursor" "$(cursor_after "$package/output")" shown
     expect_eq "$inject: data file" "$(file_is "$package/CASES/SAMPLE.I13")" new

@@ -22,15 +22,12 @@
 #                              and what it names first when FILE is a symbolic link.
 #   STRACE                     strace, quiet, with LeakSanitizer (in a sanitizer build) off for
 #                              the traced program, since it cannot work under ptrace.
-#   count_closes DIR           Sets CLOSE_NUMBER: the data file's close by its number among all
-#                              of WAGEPLAN's closes in a clean traced run in DIR (a new
-#                              fault_package, removed afterwards, in a session named as DIR's
-#                              last part); a later run in a package and session of the same
-#                              names makes the same calls up to it, so strace's when= can pick
-#                              it out. Only then: how often a sanitizer's start-up reads its
-#                              files depends on the environment's size (PWD and TMUX among it).
-#   place_close INJECT DIR     Sets INJECT: INJECT with "when=CLOSE" replaced by the data file's
-#                              close as count_closes finds it in DIR; INJECT as it is otherwise.
+#   count_closes DIR           Sets CLOSE_NUMBER: the data file's last close by its number among
+#                              the closes of the data file alone (strace -P) in a clean traced
+#                              run in DIR (a new fault_package); a run traced with -P on its own
+#                              data file makes the same calls up to it, so strace's when= picks
+#                              it out. Not among all closes: how many files a sanitizer's
+#                              start-up opens varies with the environment and the address space.
 #   cursor_after FILE          "shown", "hidden" or "never hidden": the cursor as the pane's
 #                              output bytes in FILE left it (tmux hides a dead pane's cursor
 #                              whatever its program sent, so the bytes are what count).
@@ -150,18 +147,11 @@ learn_new_record() {
 count_closes() {
     local dir=$1
     fault_package "$dir"
-    run_form "${dir##*/}" "$dir" "$STRACE -y -o $dir/trace -e trace=close ./WAGEPLAN"
+    run_form count "$dir" \
+        "$STRACE -y -P $dir/CASES/SAMPLE.I13 -o $dir/trace -e trace=close ./WAGEPLAN"
     # Its last close: the check that the file is still at its name opens and closes one before.
-    CLOSE_NUMBER=$(grep -n 'SAMPLE.I13>' "$dir/trace" | tail -n 1 | cut -d: -f1)
-    [ -n "$CLOSE_NUMBER" ] || fail "no close of the data file in the trace"
-    rm -rf "$dir"
-}
-
-place_close() {
-    INJECT=$1
-    [[ $INJECT == *when=CLOSE* ]] || return 0
-    count_closes "$2"
-    INJECT=${INJECT//when=CLOSE/when=$CLOSE_NUMBER}
+    CLOSE_NUMBER=$(grep -c '^close(.*SAMPLE.I13>' "$dir/trace")
+    [ "$CLOSE_NUMBER" -gt 0 ] || fail "no close of the data file in the trace"
 }
 
 cursor_after() {
