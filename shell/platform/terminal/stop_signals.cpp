@@ -58,6 +58,14 @@ bool ignoredBefore(int signal) {
     return !(previous.sa_flags & SA_SIGINFO) && previous.sa_handler == SIG_IGN;
 }
 
+// Async-signal-safe: the ending handler uses it too.
+sigset_t onlySignal(int signal) {
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    return only;
+}
+
 void wake() {
     int savedErrno = errno;
     if (gWakeWrite >= 0) {
@@ -113,9 +121,7 @@ void onEndingSignal(int signal, siginfo_t* info, void* context) {
     byDefault.sa_handler = SIG_DFL;
     sigemptyset(&byDefault.sa_mask);
     sigaction(signal, &byDefault, nullptr);
-    sigset_t only;
-    sigemptyset(&only);
-    sigaddset(&only, signal);
+    const sigset_t only = onlySignal(signal);
     sigprocmask(SIG_UNBLOCK, &only, nullptr);
     raise(signal);
 }
@@ -180,18 +186,15 @@ void StopSignals::install(std::string_view resetBytes) {
 
     // A parent may leave SIGWINCH blocked (the mask survives exec): the screen would then never
     // follow the window's size.
-    sigset_t winchOnly, before;
-    sigemptyset(&winchOnly);
-    sigaddset(&winchOnly, SIGWINCH);
+    const sigset_t winchOnly = onlySignal(SIGWINCH);
+    sigset_t before;
     gUnblockedWinch =
         sigprocmask(SIG_UNBLOCK, &winchOnly, &before) == 0 && sigismember(&before, SIGWINCH) == 1;
 }
 
 void StopSignals::restore() {
     if (gUnblockedWinch) {
-        sigset_t winchOnly;
-        sigemptyset(&winchOnly);
-        sigaddset(&winchOnly, SIGWINCH);
+        const sigset_t winchOnly = onlySignal(SIGWINCH);
         sigprocmask(SIG_BLOCK, &winchOnly, nullptr);
         gUnblockedWinch = false;
     }
