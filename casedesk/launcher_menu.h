@@ -30,8 +30,8 @@ struct MenuOutcome {
     std::string_view program;  // the form to start; empty when the user quit
 };
 
-// Says why `program` cannot be started for `selection` now (shown on the menu), or returns ""
-// when it can.
+// Readies the start of `program` on `selection` and returns "", or says why it cannot start now
+// (shown on the menu, which then stays).
 using StartCheck =
     std::function<std::string(std::string_view program, const CaseSelection& selection)>;
 

@@ -9,55 +9,35 @@
 #include "launcher_menu.h"
 #include "print_line.h"
 #include "process.h"
-#include "record_file.h"
+#include "setup_file.h"
 #include "start_check.h"
 #include "startup.h"
 
 namespace {
 
 constexpr const char* kProgramName = "CASEDESK";
-constexpr const char* kSetupFile = "SETUP.DAT";
-
-struct StoredSelection {
-    casedesk::CaseSelection selection;
-    bool whole = false;  // "SETUP.DAT" held a whole record
-};
-
-StoredSelection readSelection() {
-    shell::RecordFile setup = shell::RecordFile::open(kSetupFile, casedesk::kSetupRecordLength,
-                                                      shell::RecordFile::Use::ReadOnly);
-    StoredSelection stored{casedesk::caseSelectionOf(setup.read(1)),
-                           setup.size() >= casedesk::kSetupRecordLength};
-    setup.close();
-    return stored;
-}
-
-// Synced before the form starts, since the form reads it at once.
-void writeSelection(const casedesk::CaseSelection& selection) {
-    shell::RecordFile setup = shell::RecordFile::open(kSetupFile, casedesk::kSetupRecordLength);
-    setup.write(1, casedesk::setupRecordOf(selection));
-    setup.sync();
-    setup.close();
-}
 
 void report(const shell::FatalError& error) {
     shell::printToStderr(shell::fatalErrorLine(kProgramName, error));
 }
 
+// A form opens the case that "SETUP.DAT" names when it starts, which another desk of the package
+// may have changed since this menu read it: the file is made to name the case shown first.
+std::string readyToStart(std::string_view program, const casedesk::CaseSelection& selection) {
+    std::string why = casedesk::whyNotStartable(program, selection);
+    return why.empty() ? casedesk::recordCase(selection) : why;
+}
+
 int run() {
-    const StoredSelection stored = readSelection();
+    const casedesk::CaseSelection stored = casedesk::readSetup();
     shell::CursesBackend backend;
     shell::Console console(backend);
     casedesk::MenuOutcome outcome;
     try {
-        outcome = casedesk::runLauncherMenu(console, stored.selection, casedesk::whyNotStartable,
-                                            casedesk::printCase);
-        // Written only when the case changed (kept even when the user quits without starting a
-        // form), or when a form is to start and the file holds no whole record for it to read: a
-        // read-only "SETUP.DAT" then blocks no form of the case it names.
-        const bool changed = outcome.selection != stored.selection;
-        if (changed || (!outcome.program.empty() && !stored.whole))
-            writeSelection(outcome.selection);
+        outcome = casedesk::runLauncherMenu(console, stored, readyToStart, casedesk::printCase);
+        // A case the user changed is kept even when no form is started.
+        if (outcome.program.empty() && outcome.selection != stored)
+            casedesk::writeSetup(outcome.selection);
         // A hang-up or kill noted after the last key ends the launcher here, not a form started
         // on a terminal that is going away.
         if (const int signal = backend.stopSignal(); signal != 0)

@@ -31,6 +31,10 @@
 #                             so the pane's process is the program itself.
 #   stop_session              Kills the server start_session started (also done at exit, and by
 #                             the next start_session: one session at a time).
+#   add_session NAME DIR COMMAND...
+#                             As start_session, but the current session keeps running (two desks
+#                             of one package); the new one becomes current.
+#   switch_to NAME            Makes the running session NAME current again for every helper.
 #   capture                   The screen as 25 lines of text (no colours).
 #   capture_sgr               The screen with colours as SGR sequences (capture-pane -e).
 #   row_text ROW              Row ROW (1 to 25) as text, padded to 80 columns.
@@ -68,6 +72,8 @@ E2E_FAILURES=0
 E2E_SOCKET=
 E2E_SOCKET_PATH=
 E2E_PANE_PID=
+E2E_SESSION=
+declare -A _E2E_OTHER_SESSIONS=()  # NAME -> "SOCKET|SOCKET_PATH|PANE_PID" of sessions kept aside
 
 if ! command -v tmux >/dev/null; then
     echo "SKIP: tmux is not installed"
@@ -79,6 +85,11 @@ E2E_TMP=$(mktemp -d /tmp/e2e-XXXXXX)
 _e2e_cleanup() {
     local status=$?
     stop_session
+    local name
+    for name in "${!_E2E_OTHER_SESSIONS[@]}"; do
+        switch_to "$name"
+        stop_session
+    done
     rm -rf "$E2E_TMP"
     if [ "$status" -eq 0 ] && [ "$E2E_FAILURES" -gt 0 ]; then status=1; fi
     [ "$status" -eq 0 ] && echo "PASS"
@@ -149,6 +160,7 @@ start_session() {
     local name=$1 dir=$2
     shift 2
     stop_session
+    E2E_SESSION=$name
     E2E_SOCKET="e2e-$name-$$"
     local conf="$E2E_TMP/tmux-$name.conf"
     # Read before the first pane starts: a status line would take row 25 away from the program.
@@ -177,6 +189,20 @@ stop_session() {
         E2E_SOCKET=
         E2E_SOCKET_PATH=
     fi
+}
+
+add_session() {
+    [ -n "$E2E_SOCKET" ] && _E2E_OTHER_SESSIONS[$E2E_SESSION]="$E2E_SOCKET|$E2E_SOCKET_PATH|$E2E_PANE_PID"
+    E2E_SOCKET=
+    start_session "$@"
+}
+
+switch_to() {
+    [ -n "${_E2E_OTHER_SESSIONS[$1]:-}" ] || fail "no session $1 is kept aside"
+    [ -n "$E2E_SOCKET" ] && _E2E_OTHER_SESSIONS[$E2E_SESSION]="$E2E_SOCKET|$E2E_SOCKET_PATH|$E2E_PANE_PID"
+    IFS='|' read -r E2E_SOCKET E2E_SOCKET_PATH E2E_PANE_PID <<<"${_E2E_OTHER_SESSIONS[$1]}"
+    unset "_E2E_OTHER_SESSIONS[$1]"
+    E2E_SESSION=$1
 }
 
 capture() { _tmux capture-pane -p -N; }
