@@ -49,6 +49,7 @@
 #   wait_for_file FILE        Waits until FILE exists.
 #   wait_until COMMAND...     Waits until COMMAND succeeds.
 #   program_running NAME      True while the pane's process is program NAME.
+#   pid_waits_for_key PID     True while process PID sleeps waiting for a key.
 #   finish_program NAME       Sends Esc whenever program NAME, running in the pane, waits for a
 #                             key, until it has ended (a form that waits for Esc quits; one that
 #                             hands back by itself gets nothing). Call it once NAME has started.
@@ -312,14 +313,16 @@ program_running() {
     [ "$name" = "${1:0:15}" ] && [ "$(_tmux display-message -p '#{pane_dead}')" = 0 ]
 }
 
-# True while the pane's program sleeps waiting for input (poll, select or a tty read): it then
-# cannot go on, and end, before it gets the key that is sent to it.
-_waiting_for_key() {
+# True while process PID sleeps waiting for input (poll, select or a tty read): it then cannot go
+# on, and end, before it gets the key that is sent to it.
+pid_waits_for_key() {
     local state wchan
-    state=$(cut -d' ' -f3 "/proc/$E2E_PANE_PID/stat" 2>/dev/null) || return 1
-    wchan=$(cat "/proc/$E2E_PANE_PID/wchan" 2>/dev/null) || return 1
+    [ -n "$1" ] || return 1
+    state=$(cut -d' ' -f3 "/proc/$1/stat" 2>/dev/null) || return 1
+    wchan=$(cat "/proc/$1/wchan" 2>/dev/null) || return 1
     [ "$state" = S ] && [[ $wchan =~ poll|select|tty_read|wait_woken ]]
 }
+_waiting_for_key() { pid_waits_for_key "$E2E_PANE_PID"; }
 
 finish_program() {
     local deadline=$((SECONDS + E2E_TIMEOUT))

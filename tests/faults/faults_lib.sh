@@ -54,14 +54,7 @@ fault_package() {
 _form_pid() { pgrep -s "$E2E_PANE_PID" -x WAGEPLAN | head -n 1; }
 
 # True while the form sleeps waiting for a key.
-_form_waits() {
-    local pid state wchan
-    pid=$(_form_pid)
-    [ -n "$pid" ] || return 1
-    state=$(cut -d' ' -f3 "/proc/$pid/stat" 2>/dev/null) || return 1
-    wchan=$(cat "/proc/$pid/wchan" 2>/dev/null) || return 1
-    [ "$state" = S ] && [[ $wchan =~ poll|select|tty_read|wait_woken ]]
-}
+_form_waits() { pid_waits_for_key "$(_form_pid)"; }
 
 _form_gone() { [ -e "$_report" ] || [ -e "$_dir/CASEDESK.RAN" ]; }
 

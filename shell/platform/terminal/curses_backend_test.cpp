@@ -727,6 +727,27 @@ TEST(CursesBackendTest, VanishedTerminalStopsWaitKeyEvenWithHangupIgnored) {
     sigaction(SIGHUP, &previous, nullptr);
 }
 
+// Bytes that decode to nothing (invalid UTF-8 from line noise or a mis-encoded paste), however
+// many arrive at once, are input, not a hang-up: they are dropped and the keys around them come.
+TEST(CursesBackendTest, UndecodableBytesAreDroppedNotTakenForAHangUp) {
+    plainEnvironment();
+    Pty pty;
+    CursesBackend backend(TerminalSetup{pty.slave(), pty.slave(), "xterm-256color"});
+    std::string noise;
+    for (int i = 0; i < 300; ++i) noise += i % 2 ? "\xf6\x88" : "\xc3(\xff";
+    std::vector<KeyInput> keys;
+    try {
+        keys = keysFor(pty, backend, "1" + noise + "2");
+    } catch (const ProgramStopped& stopped) {
+        FAIL() << "stopped as if the terminal had gone (signal " << stopped.signal << ")";
+    }
+    // Whatever ncurses makes of a stray byte it could read as a character, the typed keys stay.
+    ASSERT_GE(keys.size(), 2u) << describe(keys);
+    EXPECT_EQ(keys.front(), ord('1')) << describe(keys);
+    EXPECT_EQ(keys.back(), ord('2')) << describe(keys);
+    backend.restore();
+}
+
 TEST(CursesBackendTest, HandBackLeavesFormOnNormalScreenWithCookedTty) {
     struct Case {
         const char* term;

@@ -6,8 +6,10 @@
 #include <curses.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <string>
 #include <utility>
 
@@ -20,10 +22,6 @@ namespace {
 // Key codes for sequences that the terminal description does not bind; far above ncurses' own.
 constexpr int kFirstPrivateKeyCode = 4001;
 
-// getch returning nothing while poll() says input is there, this many times in a row, means
-// the input has reached its end.
-constexpr int kDeadReadsBeforeGivingUp = 3;
-
 }  // namespace
 
 CursesInput::CursesInput(StopSignals& signals, std::function<void()> onResize)
@@ -32,7 +30,8 @@ CursesInput::CursesInput(StopSignals& signals, std::function<void()> onResize)
 void CursesInput::start(int inputFd, int outputFd) {
     inputFd_ = inputFd;
     outputFd_ = outputFd;
-    decoder_.setSequenceTimeout(std::max(get_escdelay(), 25));
+    sequenceTimeoutMs_ = std::max(get_escdelay(), 25);
+    decoder_.setSequenceTimeout(sequenceTimeoutMs_);
     bindKeys();
 }
 
@@ -66,13 +65,19 @@ void CursesInput::checkStopped() const {
     if (int signal = signals_.stopSignal(); signal != 0) throw ProgramStopped{signal};
 }
 
-void CursesInput::checkAlive() {
+// ncurses says nothing is there. Either that is so, or the terminal has hung up (poll reports
+// it, or a read finds the end of the input or EIO), or ncurses left a byte unread that it will
+// not take: that one is read and dropped here, so that the input moves on and is never taken for
+// a hang-up.
+bool CursesInput::dropUnread() {
     pollfd terminal{inputFd_, POLLIN, 0};
-    if (::poll(&terminal, 1, 0) < 0) return;
+    if (::poll(&terminal, 1, 0) <= 0) return false;
     if (terminal.revents & (POLLHUP | POLLERR | POLLNVAL)) throw ProgramStopped{0};
-    if ((terminal.revents & POLLIN) && ++deadReads_ >= kDeadReadsBeforeGivingUp) {
-        throw ProgramStopped{0};
-    }
+    if (!(terminal.revents & POLLIN)) return false;
+    unsigned char byte;
+    const ssize_t n = ::read(inputFd_, &byte, 1);
+    if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) throw ProgramStopped{0};
+    return n == 1;
 }
 
 TerminalInput CursesInput::next(int timeoutMs) {
@@ -88,24 +93,34 @@ TerminalInput CursesInput::next(int timeoutMs) {
                 onResize_();
             }
         }
-        wtimeout(stdscr, timeoutMs);
-        wint_t character = 0;
-        int result = wget_wch(stdscr, &character);
-        if (result == KEY_CODE_YES && character == KEY_RESIZE) {
+        // The rest of a character begun is on its way: it may take as long as a key's sequence.
+        wtimeout(stdscr,
+                 characters_.pending() ? std::max(timeoutMs, sequenceTimeoutMs_) : timeoutMs);
+        // Bytes, not wget_wch's characters: after bytes that make no character, wget_wch returns
+        // nothing for good, while the input piles up unread.
+        const int result = wgetch(stdscr);
+        if (result == KEY_RESIZE) {
             onResize_();
             continue;
         }
-        if (result == KEY_CODE_YES) {
-            deadReads_ = 0;
-            return {TerminalInput::Kind::KeyCode, static_cast<int32_t>(character)};
+        if (result == ERR) {
+            checkStopped();
+            if (characters_.pending()) {
+                characters_.reset();  // never finished: dropped
+                continue;
+            }
+            if (dropUnread()) continue;
+            return {};
         }
-        if (result == OK) {
-            deadReads_ = 0;
+        if (result >= KEY_MIN) {
+            characters_.reset();
+            return {TerminalInput::Kind::KeyCode, static_cast<int32_t>(result)};
+        }
+        char32_t character = 0;
+        if (characters_.feed(static_cast<unsigned char>(result), character) ==
+            TypedCharacters::Step::Character) {
             return {TerminalInput::Kind::Character, static_cast<int32_t>(character)};
         }
-        checkStopped();
-        checkAlive();
-        return {};
     }
 }
 

@@ -6,6 +6,7 @@
 #include "console.h"
 #include "keys.h"
 #include "stop_signals.h"
+#include "typed_characters.h"
 
 namespace shell {
 
@@ -28,14 +29,15 @@ public:
 private:
     void bindKeys();
     void checkStopped() const;
-    void checkAlive();
+    bool dropUnread();
 
     StopSignals& signals_;
     std::function<void()> onResize_;
     KeyDecoder decoder_;
+    TypedCharacters characters_;
+    int sequenceTimeoutMs_ = 25;
     int inputFd_ = -1;
     int outputFd_ = -1;
-    int deadReads_ = 0;
 };
 
 }  // namespace shell
