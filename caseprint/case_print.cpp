@@ -11,6 +11,7 @@
 #include "json_export.h"
 #include "options.h"
 #include "output_file.h"
+#include "output_target.h"
 #include "pdf_export.h"
 #include "printed_pages.h"
 #include "process.h"
@@ -38,23 +39,24 @@ std::string documentOf(const Options& options, const std::string& casePath) {
 
 // Everything is made before anything is written, so a failure leaves no part of a document.
 // Returns the host path of the file written, or "" when the document went to `out`.
-std::string print(const Options& options, std::ostream& out) {
+std::string print(const Options& options, std::ostream& out, bool outClosed) {
     const std::string casePath = options.casePath ? *options.casePath : selectedCasePath();
     const std::string document = documentOf(options, casePath);
     if (options.output == "-" || (!options.output && options.format != Format::Pdf)) {
-        out.write(document.data(), static_cast<std::streamsize>(document.size()));
-        out.flush();
-        if (!out) throw shell::FatalError("cannot write", "standard output", "", "write error");
+        writeStandardOutput(out, document, outClosed);
         return {};
     }
-    if (options.output) {
-        writeOutputFile(*options.output, *options.output, document);
-        return *options.output;
+    // The path as given, or the PDF's DOS name beside the data files just read, which were opened
+    // beneath the drive's directory.
+    const std::string shownName = options.output ? *options.output : pdfNameOf(casePath);
+    const std::string hostPath =
+        options.output ? *options.output : shell::resolveDosPath(shownName);
+    refuseKeptFile(hostPath, shownName, casePath);
+    if (options.output && !outClosed && isStandardOutput(hostPath)) {
+        writeStandardOutput(out, document, outClosed);
+        return {};
     }
-    const std::string dosName = pdfNameOf(casePath);
-    // Beside the data files just read, which were opened beneath the drive's directory.
-    const std::string hostPath = shell::resolveDosPath(dosName);
-    writeOutputFile(hostPath, dosName, document);
+    writeOutputFile(hostPath, shownName, document);
     return hostPath;
 }
 
@@ -62,8 +64,8 @@ std::string print(const Options& options, std::ostream& out) {
 
 std::string pdfNameOf(const std::string& casePath) { return casePath + ".PDF"; }
 
-int runCasePrint(std::span<const std::string_view> arguments, std::ostream& out,
-                 std::ostream& err) {
+int runCasePrint(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err,
+                 bool outClosed) {
     Options options;
     try {
         options = parseOptions(arguments);
@@ -72,13 +74,16 @@ int runCasePrint(std::span<const std::string_view> arguments, std::ostream& out,
             << "Try 'CASEPRINT --help'.\n";
         return 2;
     }
-    if (options.help) {
-        out << kUsage;
-        return 0;
-    }
     try {
-        print(options, out);
+        if (options.help) {
+            writeStandardOutput(out, kUsage, outClosed);
+        } else {
+            print(options, out, outClosed);
+        }
         return 0;
+    } catch (const RefusedOutput& error) {
+        err << kProgramName << ": " << shell::escapeControlBytes(error.what(), true) << "\n";
+        return 2;
     } catch (const shell::FatalError& error) {
         err << shell::fatalErrorLine(kProgramName, error);
     } catch (const std::exception& error) {
@@ -92,7 +97,7 @@ std::string printCaseToPdf(const std::string& casePath) {
     options.casePath = casePath;
     options.format = Format::Pdf;
     std::ostringstream unused;  // a file is always written
-    return print(options, unused);
+    return print(options, unused, false);
 }
 
 }  // namespace caseprint

@@ -9,10 +9,13 @@
 namespace caseprint {
 
 // Runs CASEPRINT with `arguments` (those after the program name) in the current directory, the
-// package directory: the document goes to `out` or to its file, messages to `err`. Returns the
-// exit status: 0 done, 1 a case, file or font that cannot be read or a file that cannot be
-// written (one line on `err`, nothing left at the output), 2 a wrong command line.
-int runCasePrint(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err);
+// package directory: the document goes to `out` or to its file, messages to `err`. `outClosed`:
+// standard output was closed when the program started, so what is meant for `out` fails rather
+// than vanish. Returns the exit status: 0 done, 1 a case, file or font that cannot be read or a
+// file that cannot be written (one line on `err`, no temporary file left), 2 a wrong command
+// line or an output that is a file of the package or the case (nothing written).
+int runCasePrint(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err,
+                 bool outClosed = false);
 
 // The DOS name of a case's PDF: "<case name>.PDF" beside its data files.
 std::string pdfNameOf(const std::string& casePath);

@@ -45,6 +45,7 @@ TEST(CasePrint, AFailedStartSaysWhyOnceAndLeavesNothingBehind) {
     const std::string dir = package.path().string();
     const std::string missingDir = dir + "/nowhere/case.txt";
     const std::string outDir = dir + "/out";
+    const std::string newDataFile = dir + "/CASES/sample.in3";
     // clang-format off
     const struct {
         const char* what;
@@ -72,6 +73,14 @@ TEST(CasePrint, AFailedStartSaysWhyOnceAndLeavesNothingBehind) {
          1, "CASEPRINT: cannot write " + missingDir + ": No such file or directory\n"},
         {"an output that is a directory", [&] { fs::create_directory(outDir); }, {"--format", "pdf", "--output", outDir},
          1, "CASEPRINT: cannot write " + outDir + ": Is a directory\n"},
+        {"an output that is a data file the print leaves out", [] {}, {"FIRMLEDG", "--output", "CASES/SAMPLE.EXA"},
+         2, "CASEPRINT: will not write CASES/SAMPLE.EXA: it is the case's data file C:\\CASES\\SAMPLE.EXA; choose another output\n"},
+        {"an output that is another name of SETUP.DAT", [&] { fs::create_hard_link(dir + "/SETUP.DAT", dir + "/CASES/COPY"); }, {"--output", "CASES/../CASES/COPY"},
+         2, "CASEPRINT: will not write CASES/../CASES/COPY: it is the package's file SETUP.DAT; choose another output\n"},
+        {"an output named as a data file the case does not have yet", [&] { fs::remove(dir + "/CASES/SAMPLE.IN3"); }, {"--output", newDataFile},
+         2, "CASEPRINT: will not write " + newDataFile + ": it is the case's data file C:\\CASES\\SAMPLE.IN3; choose another output\n"},
+        {"an empty case name", [] {}, {"--case", ""},
+         2, "CASEPRINT: no case name given to --case\nTry 'CASEPRINT --help'.\n"},
         {"an unknown option", [] {}, {"--colour"},
          2, "CASEPRINT: unknown option \"--colour\"\nTry 'CASEPRINT --help'.\n"},
         {"an unknown form", [] {}, {"WAGEPLAN", "PAYROLL"},
@@ -153,7 +162,7 @@ TEST(CasePrint, ARunOpensTheCasesFilesForReadingOnly) {
     std::istringstream lines(trace);
     for (std::string line; std::getline(lines, line);) {
         if (line.find("fsync(") != std::string::npos) {
-            synced = synced || line.find(dir + "/CASES/SAMPLE.PDF.tmp") != std::string::npos;
+            synced = synced || line.find(dir + "/CASES/.CP") != std::string::npos;
             continue;
         }
         if (line.find("rename") != std::string::npos) {
@@ -171,7 +180,7 @@ TEST(CasePrint, ARunOpensTheCasesFilesForReadingOnly) {
         const size_t open = line.find('"');
         const std::string name = line.substr(open + 1, line.find('"', open + 1) - open - 1);
         if (name.starts_with("/") && !name.starts_with(dir + "/")) continue;
-        const bool temporary = line.find(dir + "/CASES/SAMPLE.PDF.tmp") != std::string::npos;
+        const bool temporary = line.find(dir + "/CASES/.CP") != std::string::npos;
         EXPECT_TRUE(temporary) << line;
         temporaryFiles += temporary && line.find("O_EXCL") != std::string::npos;
     }

@@ -82,6 +82,7 @@ Options parseOptions(std::span<const std::string_view> arguments) {
             throw UsageError(std::string(name) + " needs a value");
         }
         if (name == "--case") {
+            if (value.empty()) throw UsageError("no case name given to --case");
             options.casePath = std::string(value);
         } else if (name == "--format") {
             options.format = kFormats.of(value);

@@ -7,12 +7,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <optional>
 #include <utility>
 
 #include "fatal_error.h"
+#include "file_size_signal.h"
 
 namespace shell {
 
@@ -82,24 +82,6 @@ bool lockForEditing(int fd, const std::string& dosName, const std::string& hostP
     if (noLocksHere(error)) return true;
     throw FatalError("cannot open", dosName, hostPath, std::strerror(error));
 }
-
-// While it lives, a write past the file size limit (ulimit -f) fails with EFBIG instead of ending
-// the program by SIGXFSZ in the middle of a save.
-class FileSizeSignalIgnored {
-public:
-    FileSizeSignalIgnored() {
-        struct sigaction ignore {};
-        ignore.sa_handler = SIG_IGN;
-        sigemptyset(&ignore.sa_mask);
-        ::sigaction(SIGXFSZ, &ignore, &previous_);
-    }
-    ~FileSizeSignalIgnored() { ::sigaction(SIGXFSZ, &previous_, nullptr); }
-    FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
-    FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
-
-private:
-    struct sigaction previous_ {};
-};
 
 ssize_t pwriteRetrying(int fd, const char* bytes, size_t count, off_t offset) {
     ssize_t n;
