@@ -101,7 +101,8 @@ TEST(StartCheck, NamesWhatKeepsAFormFromStarting) {
          "BIZLEDGR is not a program in the package directory."},
         {"SECFACTS", {"C", "CASES\\",      "SMITH"},
          "SECFACTS is not a program in the package directory."},
-        {"WAGEPLAN", {"1", "CASES\\",      "SMITH"},
+        {"WAGEPLAN", {"1", "CASES\\",      "SMITH"}, ""},             // the current directory
+        {"WAGEPLAN", {"C", "CA\x01SES\\", "SMITH"},
          "The case cannot be opened: check the drive letter and the directory."},
     };
     // clang-format on

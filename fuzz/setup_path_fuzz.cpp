@@ -2,9 +2,9 @@
 // with a form's extension, in a package whose drives hold a few entries in mixed case.
 //
 // Properties: the case path has no trailing blank; a name is refused exactly when it holds a
-// control character or its drive is not a letter; an accepted name stays beneath its drive's
-// directory (no empty, "." or ".." component, no control character); a component that names an
-// existing entry but for case is that entry; and resolving the result again gives the result.
+// control character (its drive is used whatever the byte); an accepted name stays beneath its
+// drive's directory (no empty, "." or ".." component, no control character); a component that names
+// an existing entry but for case is that entry; and resolving the result again gives the result.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -56,18 +56,18 @@ std::vector<std::string> componentsBelow(const std::string& path, const std::str
 void checkResolved(const std::string& dosName) {
     bool control = false;
     for (unsigned char c : dosName) control = control || isControl(c);
-    const char drive = folded(dosName[0]);
-    const bool refusable = control || drive < 'A' || drive > 'Z';
+    const char drive = dosName[0];
+    const bool refusable = control;
 
     std::string path;
     try {
         path = shell::resolveDosPath(dosName);
     } catch (const shell::FatalError& error) {
-        fuzz::require(refusable, "only a name with a control character or no drive is refused",
+        fuzz::require(refusable, "only a name with a control character is refused",
                       dosName + ": " + error.reason());
         return;
     }
-    fuzz::require(!refusable, "a name with a control character or no drive is refused", dosName);
+    fuzz::require(!refusable, "a name with a control character is refused", dosName);
 
     const std::string root = driveRoot(drive);
     std::string below = root;

@@ -206,12 +206,15 @@ void saveRecord(RecordFile& file, const std::string& record, const std::string& 
         saveFailed(file, asItWas + " (" + why + ")");
     }
 
-    // From here on the file holds the new record, whatever fsync and close say.
-    const std::string unconfirmed = "written but not confirmed on disk";
-    if (const int syncError = file.syncOnce(); syncError != 0)
-        saveFailed(file, unconfirmed + " (" + stepFailed("fsync", syncError) + ")");
-    if (const int closeError = file.closeOnce(); closeError != 0)
-        saveFailed(file, unconfirmed + " (" + stepFailed("close", closeError) + ")");
+    // From here on the file holds the new record, whatever fsync and close say: the message must
+    // not read as "not saved", or the user types everything again.
+    const auto unconfirmed = [&file](const char* step, int stepError) {
+        throw FatalError(
+            "check", file.dosName(), file.hostPath(),
+            "saved, but the disk did not confirm it (" + stepFailed(step, stepError) + ")");
+    };
+    if (const int syncError = file.syncOnce(); syncError != 0) unconfirmed("fsync", syncError);
+    if (const int closeError = file.closeOnce(); closeError != 0) unconfirmed("close", closeError);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ learn_new_record "$E2E_TMP/learn"
 count_closes "$E2E_TMP/count"
 
 at_as_it_was="WAGEPLAN: cannot save C:\\CASES\\SAMPLE.I13 (./CASES/SAMPLE.I13): not saved, the file is as it was"
-unconfirmed="WAGEPLAN: cannot save C:\\CASES\\SAMPLE.I13 (./CASES/SAMPLE.I13): written but not confirmed on disk"
+unconfirmed="WAGEPLAN: check C:\\CASES\\SAMPLE.I13 (./CASES/SAMPLE.I13): saved, but the disk did not confirm it"
 # strace's inject argument | how the program ends | the data file afterwards | writes of the
 # record (never a second to finish or retry the first) | its message.
 cases=(

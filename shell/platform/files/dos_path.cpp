@@ -35,10 +35,11 @@ bool isControl(unsigned char c) { return c < 32 || c == 127; }
     throw FatalError("cannot open", std::string(dosName), "", reason);
 }
 
-// The directory of drive `letter` on the host, without a trailing slash.
-std::string driveRoot(char letter) {
+// The directory of drive `drive` on the host, without a trailing slash; a letter's variable is
+// named in upper case.
+std::string driveRoot(char drive) {
     std::string variable(kDriveVariable);
-    variable += foldCase(letter);
+    variable += foldCase(drive);
     const char* value = std::getenv(variable.c_str());
     if (value == nullptr || *value == '\0') return ".";
     std::string root = value;
@@ -90,6 +91,29 @@ int openHostName(const HostName& name, int flags, mode_t mode) {
     return fd;
 }
 
+int openDirectoryOf(const HostName& name, std::string& leaf) {
+    const size_t slash = name.relative.rfind('/');
+    HostName directory = name;
+    if (slash == std::string::npos) {
+        leaf = name.relative;
+        directory.relative.clear();
+    } else {
+        leaf = name.relative.substr(slash + 1);
+        directory.relative.resize(slash);
+    }
+    if (leaf.empty()) leaf.push_back('.');  // the drive's directory itself
+    return openHostName(directory, O_PATH | O_DIRECTORY);
+}
+
+int openInDirectory(int directoryFd, const std::string& leaf, const HostName& name, int flags,
+                    mode_t mode) {
+    if (!name.withinDrive) return ::openat(directoryFd, leaf.c_str(), flags | O_CLOEXEC, mode);
+    const int fd = openBeneath(directoryFd, leaf, flags, mode);
+    if (fd >= 0 || errno != EXDEV) return fd;
+    // A link that climbs out of the directory may still stay inside the drive.
+    return openHostName(name, flags, mode);
+}
+
 std::string resolveDosPath(std::string_view dosName) { return resolveDosName(dosName).path(); }
 
 HostName resolveDosName(std::string_view dosName) {
@@ -104,9 +128,8 @@ HostName resolveDosName(std::string_view dosName) {
     std::string_view rest = dosName;
     HostName name{".", "", false};
     if (rest.size() >= 2 && rest[1] == ':') {
-        const char letter = foldCase(rest[0]);
-        if (letter < 'A' || letter > 'Z') refuse(dosName, "the drive is not a letter");
-        name = {driveRoot(letter), "", true};
+        // As stored, whatever the byte: a drive "1" is CASEDESK_DRIVE_1's directory.
+        name = {driveRoot(rest[0]), "", true};
         rest.remove_prefix(2);
     }
 

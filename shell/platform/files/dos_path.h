@@ -1,11 +1,12 @@
 // DOS file names ("C:\CASES\SMITH.I13", "SETUP.DAT") mapped onto the host file system.
 //
-// Drive L is the directory named by CASEDESK_DRIVE_<L> when that is set, else the current
-// directory. Each component is matched case-insensitively against the entries that exist (an
-// exact match wins), so files written by DOS-era tools in upper or lower case are found; a name
-// that matches nothing is used as written. Nothing here creates a directory, and no component can
-// climb above the drive root or reach an absolute host path. A name with a drive is also opened
-// only beneath the drive's directory, so no symbolic link can lead it out (beneath.h).
+// Drive L is the directory named by CASEDESK_DRIVE_<L> (a letter in upper case; any other byte,
+// a digit say, as it is) when that is set, else the current directory. Each component is matched
+// case-insensitively against the entries that exist (an exact match wins), so files written by
+// DOS-era tools in upper or lower case are found; a name that matches nothing is used as written.
+// Nothing here creates a directory, and no component can climb above the drive root or reach an
+// absolute host path. A name with a drive is also opened only beneath the drive's directory, so no
+// symbolic link can lead it out (beneath.h).
 #pragma once
 
 #include <sys/types.h>
@@ -24,7 +25,7 @@ struct HostName {
 };
 
 // Throws FatalError ("cannot open") for a name that names no file: a control character in it (a
-// leading zero byte: no case is selected) or a drive that is not a letter.
+// leading zero byte: no case is selected).
 HostName resolveDosName(std::string_view dosName);
 std::string resolveDosPath(std::string_view dosName);  // resolveDosName(dosName).path()
 
@@ -32,5 +33,17 @@ std::string resolveDosPath(std::string_view dosName);  // resolveDosName(dosName
 // path says (a package file may be a link wherever the package's owner put it). Returns the
 // descriptor, or -1 with errno set (EXDEV: a link leads out of the drive).
 int openHostName(const HostName& name, int flags, mode_t mode = 0);
+
+// The directory that holds `name`'s last component, opened with O_PATH the way the whole name
+// would be (beneath the drive); the component goes to `leaf`. A file found in it again through
+// this descriptor is the one found there at first even once the directory, or the drive's, has
+// been moved or renamed. Returns the descriptor, or -1 with errno set.
+int openDirectoryOf(const HostName& name, std::string& leaf);
+
+// `leaf` of the directory `directoryFd` (from openDirectoryOf(name)) opened as openHostName would
+// open `name`: a symbolic link there that leads out of the directory is followed only while it
+// stays beneath the drive.
+int openInDirectory(int directoryFd, const std::string& leaf, const HostName& name, int flags,
+                    mode_t mode = 0);
 
 }  // namespace shell

@@ -84,6 +84,33 @@ TEST_F(DosPathTest, NamesResolveInsideTheDrive) {
     }
 }
 
+// The drive is used as it is stored, whatever the byte: its own variable names its directory
+// (a letter's in upper case), else the current directory.
+TEST_F(DosPathTest, AnyDriveIsADirectory) {
+    struct Case {
+        const char* variable;  // set to "drivec" for the case, or nullptr
+        std::string dosName;
+        std::string hostPath;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"CASEDESK_DRIVE_1",    "1:\\CASES\\SMITH.I13", "drivec/CASES/SMITH.I13"},
+        {nullptr,               "1:\\CASES\\SMITH.I13", "./Cases/smith.i13"},
+        {"CASEDESK_DRIVE_C",    "c:\\CASES\\SMITH.I13", "drivec/CASES/SMITH.I13"},
+        {"CASEDESK_DRIVE_c",    "c:\\CASES\\SMITH.I13", "./Cases/smith.i13"},
+        {"CASEDESK_DRIVE_ ",    " :\\CASES\\SMITH.I13", "drivec/CASES/SMITH.I13"},
+        {nullptr,            "\x80:\\CASES\\SMITH.I13", "./Cases/smith.i13"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.dosName) + " with " +
+                     (c.variable ? c.variable : "no variable"));
+        if (c.variable) ::setenv(c.variable, "drivec", 1);
+        EXPECT_EQ(resolveDosPath(c.dosName), c.hostPath);
+        if (c.variable) ::unsetenv(c.variable);
+    }
+}
+
 TEST_F(DosPathTest, NamesThatNameNoFileAreRefused) {
     struct Case {
         std::string dosName;
@@ -98,9 +125,7 @@ TEST_F(DosPathTest, NamesThatNameNoFileAreRefused) {
         {     "C:\\CA\tSES\\SMITH.I13", "the name holds a control character" },
         {   "C:\\CASES\\SMITH\x7f.I13", "the name holds a control character" },
         {                "SETUP.DAT\n", "the name holds a control character" },
-        {       "1:\\CASES\\SMITH.I13",          "the drive is not a letter" },
-        {       " :\\CASES\\SMITH.I13",          "the drive is not a letter" },
-        {    "\x80:\\CASES\\SMITH.I13",          "the drive is not a letter" },
+        {    "\x01:\\CASES\\SMITH.I13", "the name holds a control character" },
     };
     // clang-format on
     for (const Case& c : cases) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -27,10 +28,18 @@ constexpr off_t kEditorLockOffset = 0x40000000;
 // Not an errno: open found a symbolic link where the file should be, and nothing where it points.
 constexpr int kLinkToNothing = -1;
 
-int openRetrying(const HostName& name, int flags, mode_t mode = 0) {
+// A name as found on the host: the directory that holds it, held open from the moment it was
+// found, and the name's last component in it.
+struct Found {
+    const HostName& name;
+    int directory;
+    const std::string& leaf;
+};
+
+int openRetrying(const Found& found, int flags, mode_t mode = 0) {
     int fd;
     do {
-        fd = openHostName(name, flags, mode);
+        fd = openInDirectory(found.directory, found.leaf, found.name, flags, mode);
     } while (fd < 0 && errno == EINTR);
     return fd;
 }
@@ -38,13 +47,13 @@ int openRetrying(const HostName& name, int flags, mode_t mode = 0) {
 // The file as it is, or a new one made with O_EXCL (and O_NOFOLLOW, which O_EXCL implies): a
 // dangling link is never followed to create a file wherever it points. -1 with `error` set when
 // neither can be had.
-int openOrCreate(const HostName& name, int flags, int& error) {
+int openOrCreate(const Found& found, int flags, int& error) {
     for (int attempt = 0; attempt < 2; ++attempt) {
-        int fd = openRetrying(name, flags);
+        int fd = openRetrying(found, flags);
         if (fd >= 0) return fd;
         error = errno;
         if (error != ENOENT) return -1;
-        fd = openRetrying(name, flags | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
+        fd = openRetrying(found, flags | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
         if (fd >= 0) return fd;
         error = errno;
         if (error != EEXIST) return -1;
@@ -57,7 +66,19 @@ int openOrCreate(const HostName& name, int flags, int& error) {
 std::string reasonFor(int error) {
     if (error == kLinkToNothing) return "is a symbolic link to a file that does not exist";
     if (error == EXDEV) return "a symbolic link on the way is absolute or leads out of the drive";
+    // What open says for a socket, or a device with nothing behind it.
+    if (error == ENXIO) return kNotRegular;
     return std::strerror(error);
+}
+
+// The directory that holds `name`, or throws FatalError as opening the file would.
+int openDirectory(const HostName& name, std::string& leaf, const std::string& dosName) {
+    int fd;
+    do {
+        fd = openDirectoryOf(name, leaf);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) throw FatalError("cannot open", dosName, name.path(), reasonFor(errno));
+    return fd;
 }
 
 // The access errors after which a file that is only read may still be opened read-only: a
@@ -114,41 +135,54 @@ RecordFile RecordFile::open(std::string_view dosName, int recordLength, Use use,
     const std::string path = hostName.path();
     if (recordLength < 1) throw FatalError("cannot open", name, path, std::strerror(EINVAL));
 
+    std::string leaf;
+    const int directory = openDirectory(hostName, leaf, name);
+    const Found found{hostName, directory, leaf};
+    const auto refuse = [&](const std::string& reason) {
+        ::close(directory);
+        throw FatalError("cannot open", name, path, reason);
+    };
     // Without O_NONBLOCK a FIFO would hang the open until someone writes to it.
     const int nonBlocking = requireRegular ? O_NONBLOCK : 0;
     bool writable = true;
     int error = 0;
-    int fd = openOrCreate(hostName, O_RDWR | nonBlocking, error);
+    int fd = openOrCreate(found, O_RDWR | nonBlocking, error);
     if (fd < 0 && use == Use::ReadOnly && deniedWriting(error)) {
         writable = false;
-        fd = openRetrying(hostName, O_RDONLY | nonBlocking);
+        fd = openRetrying(found, O_RDONLY | nonBlocking);
         if (fd < 0 && errno == ENOENT) {
             // The directory allows no new file: the file is read as the empty file it would be.
-            return RecordFile(-1, false, recordLength, std::move(name), std::move(hostName));
+            return RecordFile(-1, false, recordLength, std::move(name), std::move(hostName),
+                              directory, std::move(leaf));
         }
         if (fd < 0) error = errno;
     }
-    if (fd < 0) {
-        throw FatalError("cannot open", name, path,
-                         error == EISDIR && requireRegular ? kNotRegular : reasonFor(error));
-    }
+    if (fd < 0) refuse(error == EISDIR && requireRegular ? kNotRegular : reasonFor(error));
 
-    if (requireRegular) keepOnlyRegular(fd, name, path);
+    if (requireRegular) {
+        try {
+            keepOnlyRegular(fd, name, path);
+        } catch (...) {
+            ::close(directory);
+            throw;
+        }
+    }
     if (use == Use::Edit) {
         bool locked = false;
         try {
             locked = lockForEditing(fd, name, path);
         } catch (...) {
             ::close(fd);
+            ::close(directory);
             throw;
         }
         if (!locked) {
             ::close(fd);
-            throw FatalError("cannot open", name, path,
-                             "this case is open in another program; close it there first");
+            refuse("this case is open in another program; close it there first");
         }
     }
-    return RecordFile(fd, writable, recordLength, std::move(name), std::move(hostName));
+    return RecordFile(fd, writable, recordLength, std::move(name), std::move(hostName), directory,
+                      std::move(leaf));
 }
 
 std::optional<RecordFile> RecordFile::openExisting(std::string_view dosName, int recordLength) {
@@ -156,26 +190,43 @@ std::optional<RecordFile> RecordFile::openExisting(std::string_view dosName, int
     HostName hostName = resolveDosName(dosName);
     const std::string path = hostName.path();
     if (recordLength < 1) throw FatalError("cannot open", name, path, std::strerror(EINVAL));
+    std::string leaf;
+    int directory;
+    do {
+        directory = openDirectoryOf(hostName, leaf);
+    } while (directory < 0 && errno == EINTR);
+    // No directory: no file either, as for a file that is missing.
+    if (directory < 0 && errno == ENOENT) return std::nullopt;
+    if (directory < 0) throw FatalError("cannot open", name, path, reasonFor(errno));
     // O_NONBLOCK: a FIFO under the name must not hang the open.
-    const int fd = openRetrying(hostName, O_RDONLY | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0 && errno == ENOENT) return std::nullopt;
+    const int fd = openRetrying(Found{hostName, directory, leaf}, O_RDONLY | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         const int error = errno;
+        ::close(directory);
+        if (error == ENOENT) return std::nullopt;
         throw FatalError("cannot open", name, path,
                          error == EISDIR ? kNotRegular : reasonFor(error));
     }
-    keepOnlyRegular(fd, name, path);
-    return RecordFile(fd, false, recordLength, std::move(name), std::move(hostName));
+    try {
+        keepOnlyRegular(fd, name, path);
+    } catch (...) {
+        ::close(directory);
+        throw;
+    }
+    return RecordFile(fd, false, recordLength, std::move(name), std::move(hostName), directory,
+                      std::move(leaf));
 }
 
 RecordFile::RecordFile(int fd, bool writable, int recordLength, std::string dosName,
-                       HostName hostName)
+                       HostName hostName, int directoryFd, std::string leaf)
     : fd_(fd),
       open_(true),
       writable_(writable),
       recordLength_(recordLength),
       dosName_(std::move(dosName)),
-      hostName_(std::move(hostName)) {}
+      hostName_(std::move(hostName)),
+      directoryFd_(directoryFd),
+      leaf_(std::move(leaf)) {}
 
 RecordFile::RecordFile(RecordFile&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
@@ -183,23 +234,30 @@ RecordFile::RecordFile(RecordFile&& other) noexcept
       writable_(other.writable_),
       recordLength_(other.recordLength_),
       dosName_(std::move(other.dosName_)),
-      hostName_(std::move(other.hostName_)) {}
+      hostName_(std::move(other.hostName_)),
+      directoryFd_(std::exchange(other.directoryFd_, -1)),
+      leaf_(std::move(other.leaf_)) {}
 
 RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
     if (this != &other) {
-        if (fd_ >= 0) ::close(fd_);
+        closeDescriptors();
         fd_ = std::exchange(other.fd_, -1);
         open_ = std::exchange(other.open_, false);
         writable_ = other.writable_;
         recordLength_ = other.recordLength_;
         dosName_ = std::move(other.dosName_);
         hostName_ = std::move(other.hostName_);
+        directoryFd_ = std::exchange(other.directoryFd_, -1);
+        leaf_ = std::move(other.leaf_);
     }
     return *this;
 }
 
-RecordFile::~RecordFile() {
-    if (fd_ >= 0) ::close(fd_);
+RecordFile::~RecordFile() { closeDescriptors(); }
+
+void RecordFile::closeDescriptors() {
+    if (fd_ >= 0) ::close(std::exchange(fd_, -1));
+    if (directoryFd_ >= 0) ::close(std::exchange(directoryFd_, -1));
 }
 
 void RecordFile::fail(const char* action, const char* reason) const {
@@ -319,6 +377,7 @@ int RecordFile::syncOnce() {
 int RecordFile::closeOnce() {
     if (!open_) return 0;
     open_ = false;
+    if (directoryFd_ >= 0) ::close(std::exchange(directoryFd_, -1));
     if (fd_ < 0) return 0;
     // The descriptor is gone whatever close reports, so it is never closed twice; an interrupted
     // close has still closed it, and the data was synced before.
@@ -329,8 +388,9 @@ int RecordFile::closeOnce() {
 RecordFile::Place RecordFile::place() const {
     struct stat mine {};
     if (fd_ < 0 || ::fstat(fd_, &mine) != 0) return Place::Removed;
-    // Found the way open found it, through a link that stays inside the drive too.
-    const int fd = openRetrying(hostName_, O_PATH);
+    // Found the way open found it, in the directory it was found in (wherever that is now),
+    // through a link that stays inside the drive too.
+    const int fd = openRetrying(Found{hostName_, directoryFd_, leaf_}, O_PATH);
     if (fd < 0) return Place::Removed;
     struct stat there {};
     const bool same =
@@ -341,26 +401,49 @@ RecordFile::Place RecordFile::place() const {
 }
 
 std::string RecordFile::keepBeside(std::string_view suffix, std::string_view bytes) const {
+    const std::string directoryPath = directoryNow();
     for (int number = 1; number <= 99; ++number) {
-        HostName side = hostName_;
-        side.relative += suffix;
+        std::string side = leaf_;
+        side += suffix;
         if (number > 1) {
-            side.relative += '.';
-            side.relative += std::to_string(number);
+            side += '.';
+            side += std::to_string(number);
         }
-        // Only its owner may read it: it holds what the data file would have.
-        const int fd = openRetrying(side, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
+        const std::string sidePath = directoryPath + "/" + side;
+        // In the directory the data file was in, even where that has moved since; only its owner
+        // may read it: it holds what the data file would have.
+        int fd;
+        do {
+            fd = ::openat(directoryFd_, side.c_str(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        } while (fd < 0 && errno == EINTR);
         if (fd < 0 && errno == EEXIST) continue;
-        if (fd < 0) throw FatalError("cannot write", dosName_, side.path(), reasonFor(errno));
+        if (fd < 0) throw FatalError("cannot write", dosName_, sidePath, reasonFor(errno));
         const FileSizeSignalIgnored ignored;
         const ssize_t n = pwriteRetrying(fd, bytes.data(), bytes.size(), 0);
         int error = n < 0 ? errno : static_cast<size_t>(n) != bytes.size() ? EIO : 0;
         if (error == 0 && ::fsync(fd) != 0) error = errno;
         if (::close(fd) != 0 && error == 0 && errno != EINTR) error = errno;
-        if (error != 0) throw FatalError("cannot write", dosName_, side.path(), reasonFor(error));
-        return side.path();
+        if (error != 0) throw FatalError("cannot write", dosName_, sidePath, reasonFor(error));
+        return sidePath;
     }
     throw FatalError("cannot write", dosName_, hostPath(), "every name beside it is taken");
+}
+
+std::string RecordFile::directoryNow() const {
+    const std::string path = hostName_.path();
+    const size_t slash = path.rfind('/');
+    const std::string found = slash == std::string::npos ? "." : path.substr(0, slash);
+    struct stat held {};
+    struct stat there {};
+    if (::fstat(directoryFd_, &held) == 0 && ::stat(found.c_str(), &there) == 0 &&
+        held.st_dev == there.st_dev && held.st_ino == there.st_ino)
+        return found;
+    // Moved since: where the system has it now.
+    char now[PATH_MAX];
+    const std::string link = "/proc/self/fd/" + std::to_string(directoryFd_);
+    const ssize_t length = ::readlink(link.c_str(), now, sizeof now - 1);
+    return length > 0 ? std::string(now, static_cast<size_t>(length)) : found;
 }
 
 long long RecordFile::size() const {

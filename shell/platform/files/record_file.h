@@ -63,12 +63,13 @@ public:
     int syncOnce();   // fsync; never retried after a failure
     int closeOnce();  // close; EINTR is no failure, the descriptor is gone either way
 
-    // Whether the file is still the one at its name, as open found it.
+    // Whether the file is still the one at its name, as open found it, in the directory it was
+    // found in (a case directory or drive moved meanwhile does not matter).
     enum class Place { Same, Replaced, Removed };
     Place place() const;
-    // Creates a new file of `bytes` beside this one, named like it with `suffix` (and a number
-    // when that name is taken), never over an existing file or through a link; its host path, or
-    // throws FatalError.
+    // Creates a new file of `bytes` beside this one in the directory it was found in, named like
+    // it with `suffix` (and a number when that name is taken), never over an existing file or
+    // through a link; its host path as it is now, or throws FatalError.
     std::string keepBeside(std::string_view suffix, std::string_view bytes) const;
 
     long long size() const;  // bytes in the file now
@@ -76,9 +77,13 @@ public:
     std::string hostPath() const { return hostName_.path(); }
 
 private:
-    RecordFile(int fd, bool writable, int recordLength, std::string dosName, HostName hostName);
+    RecordFile(int fd, bool writable, int recordLength, std::string dosName, HostName hostName,
+               int directoryFd, std::string leaf);
     [[noreturn]] void fail(const char* action, const char* reason) const;
     off_t offsetOf(int recordNumber) const;
+    void closeDescriptors();
+    // The path of the directory the file was found in, where it is now.
+    std::string directoryNow() const;
 
     int fd_ = -1;            // -1 while open: a read-only file that does not exist, read as empty
     bool open_ = false;      // false once closed or moved from
@@ -86,6 +91,10 @@ private:
     int recordLength_ = 0;
     std::string dosName_;
     HostName hostName_;
+    // The directory the file was found in and its name there: the file is looked for again, and
+    // what a save could not write kept, there, even once that directory or the drive's has moved.
+    int directoryFd_ = -1;
+    std::string leaf_;
 };
 
 }  // namespace shell

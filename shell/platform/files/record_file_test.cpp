@@ -294,6 +294,42 @@ TEST_F(RecordFileTest, ReplacedOrRemovedFileIsToldApartAndKeptBeside) {
     EXPECT_FALSE(fs::exists(dir_.parent_path() / "STOLEN"));
 }
 
+// A shared case store's directory moved away, or the case directory, and an empty one made in its
+// place: the data file loaded is still the one to save, and what cannot be saved goes beside it
+// where it is now.
+TEST_F(RecordFileTest, TheFileIsFoundWhereItWasLoadedAfterItsDirectoryMoved) {
+    using Place = RecordFile::Place;
+    struct Case {
+        const char* what;
+        const char* change;  // run in the package while the file is open
+        Place place;
+        const char* keptIn;  // where keepBeside puts its file, below the package
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"the drive moved",    "mv store store.old && mkdir -p store/CASES",  Place::Same,    "store.old/CASES"},
+        {"the cases moved",    "mv store/CASES store/OLD && mkdir store/CASES", Place::Same,  "store/OLD"},
+        {"removed after",      "mv store/CASES store/OLD && rm store/OLD/CASE.I13", Place::Removed, "store/OLD"},
+        {"replaced after",     "mv store store.old && echo x > N && mv N store.old/CASES/CASE.I13", Place::Replaced, "store.old/CASES"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all("store");
+        fs::remove_all("store.old");
+        fs::create_directories("store/CASES");
+        writeFile("store/CASES/CASE.I13", "OLD!");
+        ::setenv("CASEDESK_DRIVE_C", (dir_ / "store").c_str(), 1);
+        RecordFile file = RecordFile::open("C:\\CASES\\CASE.I13", 4, RecordFile::Use::Edit);
+        ASSERT_EQ(std::system(c.change), 0);
+        EXPECT_EQ(file.place(), c.place);
+        const fs::path kept = dir_ / c.keptIn / "CASE.I13.unsaved";
+        EXPECT_EQ(file.keepBeside(".unsaved", "NEW!"), kept.string());
+        EXPECT_EQ(readFile(kept), "NEW!");
+        EXPECT_FALSE(fs::exists("store/CASES/CASE.I13.unsaved"));
+    }
+}
+
 // The descriptors that a started program would inherit.
 std::vector<int> inheritedDescriptors() {
     std::vector<int> inherited;
