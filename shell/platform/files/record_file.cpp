@@ -112,11 +112,10 @@ ssize_t pwriteRetrying(int fd, const char* bytes, size_t count, off_t offset) {
     return n;
 }
 
-// Closes `fd` and refuses it unless it is a regular file (a directory, a FIFO); then reads and
+// Refuses `fd` unless it is a regular file (a directory, a FIFO); then reads and
 // writes on it block again, as the open for a FIFO's sake did not.
 void keepOnlyRegular(int fd, const std::string& name, const std::string& path) {
     const auto refuse = [&](const std::string& reason) {
-        ::close(fd);
         throw FatalError("cannot open", name, path, reason);
     };
     struct stat status {};
@@ -125,6 +124,22 @@ void keepOnlyRegular(int fd, const std::string& name, const std::string& path) {
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) refuse(std::strerror(errno));
 }
+
+// A descriptor closed when it goes out of scope, unless it was handed on.
+class OwnedFd {
+public:
+    explicit OwnedFd(int fd) : fd_(fd) {}
+    ~OwnedFd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    OwnedFd(const OwnedFd&) = delete;
+    OwnedFd& operator=(const OwnedFd&) = delete;
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
 
 }  // namespace
 
@@ -136,53 +151,36 @@ RecordFile RecordFile::open(std::string_view dosName, int recordLength, Use use,
     if (recordLength < 1) throw FatalError("cannot open", name, path, std::strerror(EINVAL));
 
     std::string leaf;
-    const int directory = openDirectory(hostName, leaf, name);
-    const Found found{hostName, directory, leaf};
-    const auto refuse = [&](const std::string& reason) {
-        ::close(directory);
-        throw FatalError("cannot open", name, path, reason);
-    };
+    OwnedFd directory(openDirectory(hostName, leaf, name));
+    const Found found{hostName, directory.get(), leaf};
     // Without O_NONBLOCK a FIFO would hang the open until someone writes to it.
     const int nonBlocking = requireRegular ? O_NONBLOCK : 0;
     bool writable = true;
     int error = 0;
-    int fd = openOrCreate(found, O_RDWR | nonBlocking, error);
-    if (fd < 0 && use == Use::ReadOnly && deniedWriting(error)) {
+    int opened = openOrCreate(found, O_RDWR | nonBlocking, error);
+    if (opened < 0 && use == Use::ReadOnly && deniedWriting(error)) {
         writable = false;
-        fd = openRetrying(found, O_RDONLY | nonBlocking);
-        if (fd < 0 && errno == ENOENT) {
+        opened = openRetrying(found, O_RDONLY | nonBlocking);
+        if (opened < 0 && errno == ENOENT) {
             // The directory allows no new file: the file is read as the empty file it would be.
             return RecordFile(-1, false, recordLength, std::move(name), std::move(hostName),
-                              directory, std::move(leaf));
+                              directory.release(), std::move(leaf));
         }
-        if (fd < 0) error = errno;
+        if (opened < 0) error = errno;
     }
-    if (fd < 0) refuse(error == EISDIR && requireRegular ? kNotRegular : reasonFor(error));
+    if (opened < 0) {
+        throw FatalError("cannot open", name, path,
+                         error == EISDIR && requireRegular ? kNotRegular : reasonFor(error));
+    }
+    OwnedFd fd(opened);
 
-    if (requireRegular) {
-        try {
-            keepOnlyRegular(fd, name, path);
-        } catch (...) {
-            ::close(directory);
-            throw;
-        }
+    if (requireRegular) keepOnlyRegular(fd.get(), name, path);
+    if (use == Use::Edit && !lockForEditing(fd.get(), name, path)) {
+        throw FatalError("cannot open", name, path,
+                         "this case is open in another program; close it there first");
     }
-    if (use == Use::Edit) {
-        bool locked = false;
-        try {
-            locked = lockForEditing(fd, name, path);
-        } catch (...) {
-            ::close(fd);
-            ::close(directory);
-            throw;
-        }
-        if (!locked) {
-            ::close(fd);
-            refuse("this case is open in another program; close it there first");
-        }
-    }
-    return RecordFile(fd, writable, recordLength, std::move(name), std::move(hostName), directory,
-                      std::move(leaf));
+    return RecordFile(fd.release(), writable, recordLength, std::move(name), std::move(hostName),
+                      directory.release(), std::move(leaf));
 }
 
 std::optional<RecordFile> RecordFile::openExisting(std::string_view dosName, int recordLength) {
@@ -191,30 +189,26 @@ std::optional<RecordFile> RecordFile::openExisting(std::string_view dosName, int
     const std::string path = hostName.path();
     if (recordLength < 1) throw FatalError("cannot open", name, path, std::strerror(EINVAL));
     std::string leaf;
-    int directory;
+    int opened;
     do {
-        directory = openDirectoryOf(hostName, leaf);
-    } while (directory < 0 && errno == EINTR);
+        opened = openDirectoryOf(hostName, leaf);
+    } while (opened < 0 && errno == EINTR);
     // No directory: no file either, as for a file that is missing.
-    if (directory < 0 && errno == ENOENT) return std::nullopt;
-    if (directory < 0) throw FatalError("cannot open", name, path, reasonFor(errno));
+    if (opened < 0 && errno == ENOENT) return std::nullopt;
+    if (opened < 0) throw FatalError("cannot open", name, path, reasonFor(errno));
+    OwnedFd directory(opened);
     // O_NONBLOCK: a FIFO under the name must not hang the open.
-    const int fd = openRetrying(Found{hostName, directory, leaf}, O_RDONLY | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
+    OwnedFd fd(
+        openRetrying(Found{hostName, directory.get(), leaf}, O_RDONLY | O_NONBLOCK | O_NOCTTY));
+    if (fd.get() < 0 && errno == ENOENT) return std::nullopt;
+    if (fd.get() < 0) {
         const int error = errno;
-        ::close(directory);
-        if (error == ENOENT) return std::nullopt;
         throw FatalError("cannot open", name, path,
                          error == EISDIR ? kNotRegular : reasonFor(error));
     }
-    try {
-        keepOnlyRegular(fd, name, path);
-    } catch (...) {
-        ::close(directory);
-        throw;
-    }
-    return RecordFile(fd, false, recordLength, std::move(name), std::move(hostName), directory,
-                      std::move(leaf));
+    keepOnlyRegular(fd.get(), name, path);
+    return RecordFile(fd.release(), false, recordLength, std::move(name), std::move(hostName),
+                      directory.release(), std::move(leaf));
 }
 
 RecordFile::RecordFile(int fd, bool writable, int recordLength, std::string dosName,
