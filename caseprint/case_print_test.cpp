@@ -157,12 +157,17 @@ TEST(CasePrint, ARunOpensTheCasesFilesForReadingOnly) {
     fs::remove(dir + "-trace");
     fs::remove_all(cache);
 
+    // Named by its path, or by its name in the case directory's descriptor.
+    const auto temporaryIn = [&dir](const std::string& line) {
+        return line.find(dir + "/CASES/.CP") != std::string::npos ||
+               line.find(dir + "/CASES>, \".CP") != std::string::npos;
+    };
     int temporaryFiles = 0;
     bool synced = false;
     std::istringstream lines(trace);
     for (std::string line; std::getline(lines, line);) {
         if (line.find("fsync(") != std::string::npos) {
-            synced = synced || line.find(dir + "/CASES/.CP") != std::string::npos;
+            synced = synced || temporaryIn(line);
             continue;
         }
         if (line.find("rename") != std::string::npos) {
@@ -180,7 +185,7 @@ TEST(CasePrint, ARunOpensTheCasesFilesForReadingOnly) {
         const size_t open = line.find('"');
         const std::string name = line.substr(open + 1, line.find('"', open + 1) - open - 1);
         if (name.starts_with("/") && !name.starts_with(dir + "/")) continue;
-        const bool temporary = line.find(dir + "/CASES/.CP") != std::string::npos;
+        const bool temporary = temporaryIn(line);
         EXPECT_TRUE(temporary) << line;
         temporaryFiles += temporary && line.find("O_EXCL") != std::string::npos;
     }

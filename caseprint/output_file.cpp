@@ -13,6 +13,7 @@
 
 #include "fatal_error.h"
 #include "file_size_signal.h"
+#include "new_file.h"
 
 namespace caseprint {
 namespace {
@@ -35,21 +36,6 @@ int writeAndClose(int fd, std::string_view bytes, bool sync) {
     return error;
 }
 
-// A file in `directory` ("" or ending in '/') that no one else uses, created exclusively, so that
-// an existing file or a link planted under the name is never written through. The name is short
-// whatever the output's, so an output name as long as the system allows still has its temporary.
-int createTemporary(const std::string& directory, std::string& temporary) {
-    std::random_device seed;
-    std::mt19937_64 random(seed());
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = directory + ".CP" + std::to_string(random() % 1000000);
-        const int fd =
-            ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    return -1;
-}
-
 // Gives the temporary file the old file's owner, group and mode, or a new file's mode. Returns an
 // errno value, 0 when done.
 int takeOver(int fd, const struct stat* old) {
@@ -69,21 +55,25 @@ int takeOver(int fd, const struct stat* old) {
 
 // Puts `bytes` under `path` by way of a temporary file beside it, on the disk before the rename:
 // after a crash the name holds the old file or the new one, never an empty one. `old`: the file
-// replaced, null for a new one. Returns an errno value, 0 when done.
+// replaced, null for a new one. The temporary's name is short whatever the output's, so an output
+// name as long as the system allows still has one. Returns an errno value, 0 when done.
 int replace(const std::string& path, const struct stat* old, std::string_view bytes) {
     const size_t slash = path.rfind('/');
+    const std::string directoryPath = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const std::string leaf = slash == std::string::npos ? path : path.substr(slash + 1);
+    const int directory = ::open(directoryPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (directory < 0) return errno;
+    std::random_device seed;
+    std::mt19937_64 random(seed());
+    const auto nameFor = [&random](int) { return ".CP" + std::to_string(random() % 1000000); };
     std::string temporary;
-    const int fd =
-        createTemporary(slash == std::string::npos ? "" : path.substr(0, slash + 1), temporary);
-    if (fd < 0) return errno;
-    int error = takeOver(fd, old);
-    if (error != 0) {
-        ::close(fd);
-    } else {
-        error = writeAndClose(fd, bytes, true);
+    int error = shell::writeNewFile(directory, nameFor, bytes, temporary,
+                                    [old](int fd) { return takeOver(fd, old); });
+    if (error == 0 && ::renameat(directory, temporary.c_str(), directory, leaf.c_str()) != 0) {
+        error = errno;
+        ::unlinkat(directory, temporary.c_str(), 0);
     }
-    if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
-    if (error != 0) ::unlink(temporary.c_str());
+    ::close(directory);
     return error;
 }
 

@@ -175,46 +175,32 @@ std::string stepFailed(const char* step, int error) {
 }
 
 // Record 1 is rewritten in place, never through a renamed copy, so links, owner and mode stay and
-// the bytes after it are untouched; and the file ends with the new record or with the one it held
-// (`loaded`, from a file of `loadedSize` bytes), never a mixture: the bytes are reserved, written
-// with one write, verified, and put back when the write did not go through whole.
+// the bytes after it are untouched; the file ends with the new record or with the one it held
+// (`loaded`, from a file of `loadedSize` bytes), and the message says which.
 void saveRecord(RecordFile& file, const std::string& record, const std::string& loaded,
                 long long loadedSize) {
-    const std::string asItWas = "not saved, the file is as it was";
-    if (const RecordFile::Place place = file.place(); place != RecordFile::Place::Same)
-        keepTypedBeside(file, record, place);
-    // Reserve: a full disk, a quota or the file size limit fails here, before any byte changes.
-    if (const int error = file.reserve(1); error != 0)
-        saveFailed(file, asItWas + " (" + stepFailed("reserve", error) + ")");
-
-    // Write once and verify: less than the whole record is a failure, never finished by a second
-    // write, and what the write reached is put back.
-    size_t written = 0;
-    const int error = file.writeOnce(1, record, written);
-    if (written != record.size()) {
-        const std::string why = error != 0
-                                    ? stepFailed("write", error)
-                                    : "write: only " + std::to_string(written) + " of " +
-                                          std::to_string(record.size()) + " bytes were written";
-        if (written > 0) {
-            if (const int undo = file.putBack(1, loaded, loadedSize, written); undo != 0) {
-                saveFailed(file, "not saved, and its first " + std::to_string(written) +
-                                     " bytes may be new: they could not be put back (" + why +
-                                     "; " + stepFailed("put back", undo) + ")");
-            }
-        }
-        saveFailed(file, asItWas + " (" + why + ")");
+    using Holds = RecordFile::SaveResult::Holds;
+    const RecordFile::SaveResult saved = file.save(1, record, loaded, loadedSize);
+    const std::string why =
+        saved.error != 0 ? stepFailed(saved.step, saved.error)
+                         : std::string(saved.step) + ": only " + std::to_string(saved.written) +
+                               " of " + std::to_string(record.size()) + " bytes were written";
+    switch (saved.holds) {
+        case Holds::NewRecord:
+            return;
+        case Holds::NotTheFile:
+            keepTypedBeside(file, record, saved.place);
+        case Holds::OldRecord:
+            saveFailed(file, "not saved, the file is as it was (" + why + ")");
+        case Holds::Mixture:
+            saveFailed(file, "not saved, and its first " + std::to_string(saved.written) +
+                                 " bytes may be new: they could not be put back (" + why + "; " +
+                                 stepFailed("put back", saved.undoError) + ")");
+        case Holds::Unconfirmed:
+            // The message must not read as "not saved", or the user types everything again.
+            throw FatalError("check", file.dosName(), file.hostPath(),
+                             "saved, but the disk did not confirm it (" + why + ")");
     }
-
-    // From here on the file holds the new record, whatever fsync and close say: the message must
-    // not read as "not saved", or the user types everything again.
-    const auto unconfirmed = [&file](const char* step, int stepError) {
-        throw FatalError(
-            "check", file.dosName(), file.hostPath(),
-            "saved, but the disk did not confirm it (" + stepFailed(step, stepError) + ")");
-    };
-    if (const int syncError = file.syncOnce(); syncError != 0) unconfirmed("fsync", syncError);
-    if (const int closeError = file.closeOnce(); closeError != 0) unconfirmed("close", closeError);
 }
 
 }  // namespace

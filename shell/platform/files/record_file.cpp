@@ -14,6 +14,7 @@
 
 #include "fatal_error.h"
 #include "file_size_signal.h"
+#include "new_file.h"
 
 namespace shell {
 
@@ -310,6 +311,40 @@ void RecordFile::close() {
     if (const int error = closeOnce(); error != 0) fail("cannot close", std::strerror(error));
 }
 
+RecordFile::SaveResult RecordFile::save(int recordNumber, std::string_view bytes,
+                                        std::string_view before, long long sizeBefore) {
+    using Holds = SaveResult::Holds;
+    SaveResult result;
+    if (result.place = place(); result.place != Place::Same) {
+        result.holds = Holds::NotTheFile;
+        return result;
+    }
+    if (result.error = reserve(recordNumber); result.error != 0) {
+        result.holds = Holds::OldRecord;
+        result.step = "reserve";
+        return result;
+    }
+    result.error = writeOnce(recordNumber, bytes, result.written);
+    if (result.written != bytes.size()) {
+        result.step = "write";
+        result.holds = Holds::OldRecord;
+        if (result.written > 0) {
+            result.undoError = putBack(recordNumber, before, sizeBefore, result.written);
+            if (result.undoError != 0) result.holds = Holds::Mixture;
+        }
+        return result;
+    }
+    // From here on the file holds the new record, whatever fsync and close say.
+    result.step = "fsync";
+    result.error = syncOnce();
+    if (result.error == 0) {
+        result.step = "close";
+        result.error = closeOnce();
+    }
+    if (result.error != 0) result.holds = Holds::Unconfirmed;
+    return result;
+}
+
 int RecordFile::reserve(int recordNumber) {
     if (!open_ || fd_ < 0 || !writable_ || recordNumber < 1) return EBADF;
     const off_t offset = offsetOf(recordNumber);
@@ -395,33 +430,26 @@ RecordFile::Place RecordFile::place() const {
 }
 
 std::string RecordFile::keepBeside(std::string_view suffix, std::string_view bytes) const {
-    const std::string directoryPath = directoryNow();
-    for (int number = 1; number <= 99; ++number) {
+    // In the directory the data file was in, even where that has moved since; only its owner may
+    // read it: it holds what the data file would have.
+    const auto nameFor = [&](int attempt) {
         std::string side = leaf_;
         side += suffix;
-        if (number > 1) {
+        if (attempt > 1) {
             side += '.';
-            side += std::to_string(number);
+            side += std::to_string(attempt);
         }
-        const std::string sidePath = directoryPath + "/" + side;
-        // In the directory the data file was in, even where that has moved since; only its owner
-        // may read it: it holds what the data file would have.
-        int fd;
-        do {
-            fd = ::openat(directoryFd_, side.c_str(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        } while (fd < 0 && errno == EINTR);
-        if (fd < 0 && errno == EEXIST) continue;
-        if (fd < 0) throw FatalError("cannot write", dosName_, sidePath, reasonFor(errno));
-        const FileSizeSignalIgnored ignored;
-        const ssize_t n = pwriteRetrying(fd, bytes.data(), bytes.size(), 0);
-        int error = n < 0 ? errno : static_cast<size_t>(n) != bytes.size() ? EIO : 0;
-        if (error == 0 && ::fsync(fd) != 0) error = errno;
-        if (::close(fd) != 0 && error == 0 && errno != EINTR) error = errno;
-        if (error != 0) throw FatalError("cannot write", dosName_, sidePath, reasonFor(error));
-        return sidePath;
-    }
-    throw FatalError("cannot write", dosName_, hostPath(), "every name beside it is taken");
+        return side;
+    };
+    std::string side;
+    const int error = writeNewFile(directoryFd_, nameFor, bytes, side);
+    const std::string directoryPath = directoryNow();
+    if (error == EEXIST)
+        throw FatalError("cannot write", dosName_, hostPath(), "every name beside it is taken");
+    if (error != 0)
+        throw FatalError("cannot write", dosName_, directoryPath + "/" + nameFor(1),
+                         reasonFor(error));
+    return directoryPath + "/" + side;
 }
 
 std::string RecordFile::directoryNow() const {

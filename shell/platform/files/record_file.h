@@ -48,9 +48,37 @@ public:
     // Closes; throws on error.
     void close();
 
-    // The steps of a save that must end with the old record or the new one (the form engine puts
-    // them together). Each returns 0 or the errno of what failed; a write that could make the
-    // file too large fails with EFBIG rather than raising SIGXFSZ.
+    // How a save ended, told by what the file holds afterwards.
+    enum class Place { Same, Replaced, Removed };
+    struct SaveResult {
+        enum class Holds {
+            NewRecord,    // saved and confirmed
+            Unconfirmed,  // the new record, but `step` ("fsync", "close") failed with `error`
+            OldRecord,    // as it was: `step` ("reserve", "write") failed with `error`, or the
+                          // write was short (`error` 0, `written` bytes) and was undone
+            Mixture,      // the write reached `written` bytes (`error`, 0 when short) and they
+                          // could not be put back (`undoError`)
+            NotTheFile,   // the file at the name is not the one loaded (`place`): not written
+        };
+        Holds holds = Holds::NewRecord;
+        const char* step = "";
+        int error = 0;
+        size_t written = 0;
+        int undoError = 0;
+        Place place = Place::Same;
+    };
+
+    // Saves `bytes` as record n so that the file ends with the record it held (`before`, read
+    // from a file of `sizeBefore` bytes) or with the new one, never a mixture while the device
+    // works: nothing is written when the file at the name is no longer this one; the record's
+    // bytes are reserved (a full disk, a quota or the file size limit fail here, before any byte
+    // changes), written in place with one write (never finished by a second), put back when that
+    // went only part of the way, then synced, and the file closed.
+    SaveResult save(int recordNumber, std::string_view bytes, std::string_view before,
+                    long long sizeBefore);
+
+    // The steps of the save, each returning 0 or the errno of what failed; a write that could
+    // make the file too large fails with EFBIG rather than raising SIGXFSZ.
     //
     // Allocates record n's bytes without changing the file's size, so that a full disk or quota
     // fails here, before any byte changes. 0 also where the file system cannot allocate ahead.
@@ -65,7 +93,6 @@ public:
 
     // Whether the file is still the one at its name, as open found it, in the directory it was
     // found in (a case directory or drive moved meanwhile does not matter).
-    enum class Place { Same, Replaced, Removed };
     Place place() const;
     // Creates a new file of `bytes` beside this one in the directory it was found in, named like
     // it with `suffix` (and a number when that name is taken), never over an existing file or
