@@ -65,6 +65,7 @@ int run() {
 int main() {
     shell::openMissingStandardDescriptors();
     shell::rememberStartingSignals();
+    shell::reportCrashesAs(kProgramName);
     try {
         return run();
     } catch (const shell::FatalError& error) {

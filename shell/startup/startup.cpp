@@ -97,6 +97,7 @@ int endStopped(CursesBackend& backend, const char* programName, int signal) {
 int runProgram(const char* programName, const FormController& controller) {
     openMissingStandardDescriptors();
     rememberStartingSignals();
+    reportCrashesAs(programName);
     const auto report = [programName](const FatalError& error) {
         printToStderr(fatalErrorLine(programName, error));
     };

@@ -1,6 +1,7 @@
 #!/bin/bash
 # Every signal that ends WAGEPLAN while it waits for a key puts the terminal back first (cooked
-# with echo, the normal screen, keypad off, the cursor shown) and ends it by that very signal:
+# with echo, the normal screen, keypad off, the cursor shown), says so in one line unless it is a
+# stop signal, and ends it by that very signal:
 # nothing saved, "TRANSIT.DAT" untouched, CASEDESK.EXE not started. The signal comes while the
 # help menu is shown, which hides the cursor, and is sent by kill, as by another program.
 source "$(dirname "$0")/lib.sh"
@@ -20,16 +21,32 @@ signal_in_help() {
 }
 BEFORE_ESC=signal_in_help
 
-# The four stop signals (a closed terminal window, a plain kill), then every other signal whose
-# default action ends a program: the faults among them, and the real-time ones at both ends.
-signals=(HUP INT QUIT TERM USR1 USR2 ALRM VTALRM PROF XCPU XFSZ PIPE PWR IO STKFLT SYS SEGV BUS
-    FPE ILL ABRT TRAP RTMIN RTMAX)
-for signal in "${signals[@]}"; do
+# The four stop signals (a closed terminal window, a plain kill), which end it without a word,
+# then every other signal whose default action ends a program, each with its one line after the
+# terminal is back: the faults among them, and the real-time ones at both ends. Signal | the
+# name and words of that line (none for a stop signal).
+signals=(
+    "HUP|" "INT|" "QUIT|" "TERM|"
+    "USR1|SIGUSR1, User defined signal 1" "USR2|SIGUSR2, User defined signal 2"
+    "ALRM|SIGALRM, Alarm clock" "VTALRM|SIGVTALRM, Virtual timer expired"
+    "PROF|SIGPROF, Profiling timer expired" "XCPU|SIGXCPU, CPU time limit exceeded"
+    "XFSZ|SIGXFSZ, File size limit exceeded" "PIPE|SIGPIPE, Broken pipe"
+    "PWR|SIGPWR, Power failure" "IO|SIGPOLL, I/O possible" "STKFLT|SIGSTKFLT, Stack fault"
+    "SYS|SIGSYS, Bad system call" "SEGV|SIGSEGV, Segmentation fault" "BUS|SIGBUS, Bus error"
+    "FPE|SIGFPE, Floating point exception" "ILL|SIGILL, Illegal instruction"
+    "ABRT|SIGABRT, Aborted" "TRAP|SIGTRAP, Trace/breakpoint trap"
+    "RTMIN|SIGRTMIN, Real-time signal 0" "RTMAX|SIGRTMAX, Real-time signal 30"
+)
+for entry in "${signals[@]}"; do
+    signal=${entry%%|*}
+    words=${entry#*|}
+    number=$(kill -l "$signal")
     package=$E2E_TMP/$signal
     fault_package "$package"
     printf 'N' >"$package/TRANSIT.DAT"
     run_form "$signal" "$package" ./WAGEPLAN
-    expect_run "SIG$signal" "signal $(kill -l "$signal")" ""
+    expect_run "SIG$signal" "signal $number" \
+        "${words:+WAGEPLAN: ended by signal $number ($words)}"
     expect_eq "SIG$signal: cursor" "$(cursor_after "$package/output")" shown
     expect_eq "SIG$signal: data file" "$(file_is "$package/CASES/SAMPLE.I13")" old
     expect_eq "SIG$signal: CASEDESK.EXE" "$RAN" "not run"

@@ -23,6 +23,7 @@
 
 #include "cell_style.h"
 #include "curses_input.h"
+#include "escape_delay.h"
 #include "fatal_error.h"
 #include "frame_writer.h"
 #include "hand_back.h"
@@ -169,10 +170,10 @@ void CursesBackend::State::start(const TerminalSetup& setup) {
     noecho();
     nonl();  // Enter arrives as 13
     intrflush(stdscr, FALSE);
-    // ncurses waits a whole second by default before it hands over a lone Esc; 25 ms still keeps
-    // sequences together. A user's own ESCDELAY setting is honoured. Inside tmux, its own
-    // escape-time (500 ms by default) comes on top of this.
-    if (std::getenv("ESCDELAY") == nullptr) set_escdelay(25);
+    // ncurses waits a whole second by default before it hands over a lone Esc, also for an
+    // ESCDELAY it cannot read; 25 ms still keeps sequences together. A user's own valid ESCDELAY
+    // is honoured. Inside tmux, its own escape-time (500 ms by default) comes on top of this.
+    set_escdelay(escapeDelaySetting(std::getenv("ESCDELAY")).value_or(kDefaultEscapeDelayMs));
 
     if (has_colors()) {
         start_color();
@@ -379,6 +380,8 @@ KeyInput CursesBackend::State::poll() {
 std::string CursesBackend::State::handBackPaint(const Screen& screen) const {
     return handBackBytes(screen, LINES, COLS, abilities, strings, expanded);
 }
+
+void reportCrashesAs(const char* programName) { StopSignals::reportCrashesAs(programName); }
 
 CursesBackend::CursesBackend() : CursesBackend(usableTerminal(TerminalSetup{})) {}
 

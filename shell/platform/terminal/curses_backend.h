@@ -13,6 +13,12 @@ struct ProgramStopped {
     int signal;
 };
 
+// From here on a crash (SIGSEGV, SIGABRT, any signal that ends the program at once other than
+// SIGKILL and the stop signals) writes one line that names `programName` and the signal to standard
+// error as it ends the program, after the terminal is put back. First thing in main: the terminal
+// library can crash before any backend is made.
+void reportCrashesAs(const char* programName);
+
 // Which terminal to take over; the defaults are the program's own (standard input and output,
 // $TERM). Tests run the backend on a pseudo-terminal this way.
 struct TerminalSetup {

@@ -2,6 +2,7 @@
 // and what ends up in the terminal library and on the wire.
 #include "curses_backend.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -24,6 +25,7 @@
 
 #include "fatal_error.h"
 #include "scan_codes.h"
+#include "stop_signals.h"
 
 namespace shell {
 namespace {
@@ -563,6 +565,11 @@ void installEarlierHandler() {
     sigemptyset(&earlier.sa_mask);
     sigaction(SIGBUS, &earlier, nullptr);
 }
+void reportAsTestForm() { reportCrashesAs("TESTFORM"); }
+void installEarlierHandlerAndReport() {
+    installEarlierHandler();
+    reportAsTestForm();
+}
 void ignoreUser1() { signal(SIGUSR1, SIG_IGN); }
 void touchProtectedPage() {
     void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -580,21 +587,26 @@ void raiseBus() { raise(SIGBUS); }
 void raiseUser1() { raise(SIGUSR1); }
 
 // A signal that ends the program at once, a fault of its own included, must leave the terminal
-// as it was before the program took it over: the modes, and the screen, cursor and keypad. A
-// child process takes the pseudo-terminal over, with the cursor hidden, and then meets the fault.
+// as it was before the program took it over: the modes, and the screen, cursor and keypad; then
+// say so in one line on standard error (the same terminal here). A child process takes the
+// pseudo-terminal over, with the cursor hidden, and then meets the fault.
 TEST(CursesBackendTest, SignalThatEndsTheProgramPutsTheTerminalBackFirst) {
     struct Case {
         const char* what;
         void (*before)();  // in the child, before the backend starts
         void (*fault)();
-        int endedBy;  // the signal that ends the child; 0: it goes on
+        int endedBy;              // the signal that ends the child; 0: it goes on
+        const char* programName;  // in the line, where reportCrashesAs named it
     } const cases[] = {
         // clang-format off
-        {"bad memory access",         nullptr,               touchProtectedPage, SIGSEGV},
-        {"stack overflow",            nullptr,               overflowStack,      SIGSEGV},
-        {"abort",                     nullptr,               std::abort,         SIGABRT},
-        {"an earlier handler",        installEarlierHandler, raiseBus,           SIGBUS},
-        {"ignored when it started",   ignoreUser1,           raiseUser1,         0},
+        {"bad memory access",         nullptr,                        touchProtectedPage, SIGSEGV, nullptr},
+        {"stack overflow",            nullptr,                        overflowStack,      SIGSEGV, nullptr},
+        {"abort",                     nullptr,                        std::abort,         SIGABRT, nullptr},
+        {"an earlier handler",        installEarlierHandler,          raiseBus,           SIGBUS,  nullptr},
+        {"ignored when it started",   ignoreUser1,                    raiseUser1,         0,       nullptr},
+        {"named, bad memory access",  reportAsTestForm,               touchProtectedPage, SIGSEGV, "TESTFORM"},
+        {"named, stack overflow",     reportAsTestForm,               overflowStack,      SIGSEGV, "TESTFORM"},
+        {"named, an earlier handler", installEarlierHandlerAndReport, raiseBus,           SIGBUS,  "TESTFORM"},
         // clang-format on
     };
     for (const Case& c : cases) {
@@ -610,6 +622,7 @@ TEST(CursesBackendTest, SignalThatEndsTheProgramPutsTheTerminalBackFirst) {
             // A sanitizer's own fault handlers are not what is looked at here.
             for (int fault : {SIGSEGV, SIGBUS, SIGFPE}) signal(fault, SIG_DFL);
             gEarlierHandlerFd = pty.slave();
+            dup2(pty.slave(), STDERR_FILENO);
             if (c.before != nullptr) c.before();
             CursesBackend backend(TerminalSetup{pty.slave(), pty.slave(), "xterm-256color"});
             Screen screen = sampleScreen();
@@ -634,10 +647,28 @@ TEST(CursesBackendTest, SignalThatEndsTheProgramPutsTheTerminalBackFirst) {
         ASSERT_NE(hidden, std::string::npos) << c.what;
         EXPECT_NE(out.find("\x1b[?25h", hidden), std::string::npos) << c.what << ": cursor shown";
         EXPECT_NE(out.find("\x1b[?1l", hidden), std::string::npos) << c.what << ": keypad off";
-        if (c.before == installEarlierHandler) {
+        const size_t putBack = out.rfind("\x1b[?1049l");
+        size_t lines = 0;
+        for (size_t at = out.find("ended by signal"); at != std::string::npos;
+             at = out.find("ended by signal", at + 1)) {
+            ++lines;
+        }
+        EXPECT_EQ(lines, c.endedBy == 0 ? 0u : 1u) << c.what << ": lines on standard error";
+        size_t said = 0;
+        if (c.endedBy != 0) {
+            // The tty's modes are back by then: its newline comes out as a new line.
+            std::string line =
+                crashLine(c.programName != nullptr ? c.programName : program_invocation_short_name,
+                          c.endedBy);
+            line.insert(line.size() - 1, "\r");
+            said = out.find(line);
+            EXPECT_TRUE(said != std::string::npos && said > putBack)
+                << c.what << ": " << line << " after the terminal was put back";
+        }
+        if (c.before == installEarlierHandler || c.before == installEarlierHandlerAndReport) {
             const size_t earlier = out.find("<earlier>");
-            EXPECT_TRUE(earlier != std::string::npos && earlier > out.rfind("\x1b[?1049l"))
-                << c.what << ": it ran, after the terminal was put back";
+            EXPECT_TRUE(earlier != std::string::npos && earlier > putBack && earlier > said)
+                << c.what << ": it ran, after the terminal was put back and the line written";
         }
         termios after{};
         ASSERT_EQ(tcgetattr(pty.slave(), &after), 0);

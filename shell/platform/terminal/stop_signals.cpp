@@ -1,5 +1,6 @@
 // The terminal's signal handlers: the stop signals and SIGWINCH, which wake the key wait through
-// a pipe, and every other signal that ends the program, which puts the terminal back first.
+// a pipe, and every other signal that ends the program, which puts the terminal back first and
+// says so on standard error.
 #include "stop_signals.h"
 
 #include <errno.h>
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "fatal_error.h"
@@ -31,7 +33,10 @@ volatile sig_atomic_t gWindowChanged = 0;
 int gWakeWrite = -1;
 struct sigaction gPreviousWinch;
 struct sigaction gPrevious[NSIG];  // as open() found them, before the terminal library
+bool gNoted = false;               // gPrevious holds what open() found
 bool gInstalled[NSIG];
+// As reportCrashesAs found them: open() may find our own ending handler in place since then.
+struct sigaction gBeforeReporting[NSIG];
 bool gUnblockedWinch = false;  // SIGWINCH came blocked from whoever started us
 
 // What an ending signal puts back, prepared while the program could still allocate and look up
@@ -41,6 +46,12 @@ bool gHaveModes = false;
 struct termios gModes;
 char gResetBytes[512];
 size_t gResetLength = 0;
+
+// Each ending signal's crashLine, made beforehand: the handler cannot format one.
+constexpr size_t kCrashLineSize = 160;
+char gCrashLines[NSIG][kCrashLineSize];
+size_t gCrashLineLength[NSIG];
+bool gHaveCrashLines = false;
 
 // A stack overflow raises SIGSEGV with no stack left to run a handler on, so the ending handlers
 // run on this one, unless a stack of the kind is in place already (a sanitizer's).
@@ -53,10 +64,11 @@ std::vector<int> endingSignals() {
     return signals;
 }
 
-bool ignoredBefore(int signal) {
-    const struct sigaction& previous = gPrevious[signal];
-    return !(previous.sa_flags & SA_SIGINFO) && previous.sa_handler == SIG_IGN;
+bool ignored(const struct sigaction& action) {
+    return !(action.sa_flags & SA_SIGINFO) && action.sa_handler == SIG_IGN;
 }
+
+bool ignoredBefore(int signal) { return ignored(gPrevious[signal]); }
 
 // Async-signal-safe: the ending handler uses it too.
 sigset_t onlySignal(int signal) {
@@ -93,25 +105,44 @@ void onWindowChange(int signal, siginfo_t* info, void* context) {
     wake();
 }
 
+// Async-signal-safe.
+void writeAll(int fd, const char* bytes, size_t length) {
+    for (size_t done = 0; done < length;) {
+        ssize_t n = write(fd, bytes + done, length - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;  // gone: nobody is left to see it
+        done += static_cast<size_t>(n);
+    }
+}
+
 // Only write(2) and tcsetattr: the program may have been stopped anywhere, inside the terminal
 // library or malloc included.
 void putTerminalBack() {
     if (gTerminalFd < 0) return;
-    for (size_t done = 0; done < gResetLength;) {
-        ssize_t n = write(gTerminalFd, gResetBytes + done, gResetLength - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;  // the terminal has gone
-        done += static_cast<size_t>(n);
-    }
+    writeAll(gTerminalFd, gResetBytes, gResetLength);
     if (gHaveModes) tcsetattr(gTerminalFd, TCSANOW, &gModes);
 }
 
-// Every other signal is blocked meanwhile (the handler's mask), so the terminal is put back once;
-// then the signal's default action ends the program, and its parent sees that signal. A fault
-// that comes back after the return would end it the same way.
+void onEndingSignal(int signal, siginfo_t* info, void* context);
+
+bool ownEndingHandler(const struct sigaction& action) {
+    return (action.sa_flags & SA_SIGINFO) && action.sa_sigaction == onEndingSignal;
+}
+
+// The handler that was in place before ours.
+const struct sigaction& handlerBefore(int signal) {
+    if (gNoted && !ownEndingHandler(gPrevious[signal])) return gPrevious[signal];
+    return gBeforeReporting[signal];
+}
+
+// Every other signal is blocked meanwhile (the handler's mask), so the terminal is put back and
+// the line written once, after the terminal's modes, so that it shows on the normal screen as a
+// line of its own; then the signal's default action ends the program, and its parent sees that
+// signal. A fault that comes back after the return would end it the same way.
 void onEndingSignal(int signal, siginfo_t* info, void* context) {
     putTerminalBack();
-    const struct sigaction& previous = gPrevious[signal];
+    writeAll(STDERR_FILENO, gCrashLines[signal], gCrashLineLength[signal]);
+    const struct sigaction& previous = handlerBefore(signal);
     if (previous.sa_flags & SA_SIGINFO) {
         if (previous.sa_sigaction != nullptr) previous.sa_sigaction(signal, info, context);
     } else if (previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN) {
@@ -126,16 +157,77 @@ void onEndingSignal(int signal, siginfo_t* info, void* context) {
     raise(signal);
 }
 
-void useHandlerStack() {
+// Whether it put our stack in place.
+bool useHandlerStack() {
     stack_t current{};
-    if (sigaltstack(nullptr, &current) != 0 || !(current.ss_flags & SS_DISABLE)) return;
+    if (sigaltstack(nullptr, &current) != 0 || !(current.ss_flags & SS_DISABLE)) return false;
     stack_t own{};
     own.ss_sp = gHandlerStack;
     own.ss_size = sizeof gHandlerStack;
-    gOwnHandlerStack = sigaltstack(&own, nullptr) == 0;
+    return sigaltstack(&own, nullptr) == 0;
+}
+
+void makeCrashLines(std::string_view programName) {
+    for (int signal : endingSignals()) {
+        const std::string line = crashLine(programName, signal);
+        gCrashLineLength[signal] = std::min(line.size(), kCrashLineSize);
+        std::memcpy(gCrashLines[signal], line.data(), gCrashLineLength[signal]);
+        // Cut short, it still ends its line.
+        if (line.size() > kCrashLineSize) gCrashLines[signal][kCrashLineSize - 1] = '\n';
+    }
+    gHaveCrashLines = true;
+}
+
+struct sigaction endingAction() {
+    struct sigaction ending {};
+    ending.sa_sigaction = onEndingSignal;
+    ending.sa_flags = SA_SIGINFO | SA_ONSTACK;
+    sigfillset(&ending.sa_mask);
+    return ending;
 }
 
 }  // namespace
+
+std::string crashLine(std::string_view programName, int signal) {
+    std::string name, description;
+    if (signal >= SIGRTMIN && signal <= SIGRTMAX) {
+        // As kill -l names them at both ends, and as the C library describes them.
+        const int offset = signal - SIGRTMIN;
+        name = signal == SIGRTMAX ? "SIGRTMAX"
+               : offset == 0      ? "SIGRTMIN"
+                                  : "SIGRTMIN+" + std::to_string(offset);
+        description = "Real-time signal " + std::to_string(offset);
+    } else {
+        // Never translated, unlike strsignal's text.
+        const char* abbreviation = sigabbrev_np(signal);
+        const char* described = sigdescr_np(signal);
+        if (abbreviation != nullptr) name = std::string("SIG") + abbreviation;
+        if (described != nullptr) description = described;
+    }
+    std::string line(programName);
+    line += ": ended by signal " + std::to_string(signal);
+    if (!name.empty() || !description.empty()) {
+        line +=
+            " (" + name + (!name.empty() && !description.empty() ? ", " : "") + description + ")";
+    }
+    line += '\n';
+    return line;
+}
+
+void StopSignals::reportCrashesAs(std::string_view programName) {
+    makeCrashLines(programName);
+    // Kept for good: a stack overflow can come at any time from here on.
+    useHandlerStack();
+    const struct sigaction ending = endingAction();
+    for (int signal : endingSignals()) {
+        struct sigaction current {};
+        if (sigaction(signal, nullptr, &current) != 0) continue;
+        // Called again, it only renames the program.
+        if (ignored(current) || ownEndingHandler(current)) continue;
+        gBeforeReporting[signal] = current;
+        sigaction(signal, &ending, nullptr);
+    }
+}
 
 void StopSignals::open(int terminalFd) {
     int wakePipe[2];
@@ -150,6 +242,7 @@ void StopSignals::open(int terminalFd) {
         gPrevious[signal] = {};
         sigaction(signal, nullptr, &gPrevious[signal]);
     }
+    gNoted = true;
     gTerminalFd = fcntl(terminalFd, F_DUPFD_CLOEXEC, 3);
     gHaveModes = gTerminalFd >= 0 && tcgetattr(gTerminalFd, &gModes) == 0;
 }
@@ -159,6 +252,7 @@ void StopSignals::open(int terminalFd) {
 void StopSignals::install(std::string_view resetBytes) {
     gResetLength = std::min(resetBytes.size(), sizeof gResetBytes);
     std::memcpy(gResetBytes, resetBytes.data(), gResetLength);
+    if (!gHaveCrashLines) makeCrashLines(program_invocation_short_name);
 
     struct sigaction stop {};
     stop.sa_handler = onStopSignal;
@@ -168,11 +262,8 @@ void StopSignals::install(std::string_view resetBytes) {
         gInstalled[signal] = sigaction(signal, &stop, nullptr) == 0;
     }
 
-    useHandlerStack();
-    struct sigaction ending {};
-    ending.sa_sigaction = onEndingSignal;
-    ending.sa_flags = SA_SIGINFO | SA_ONSTACK;
-    sigfillset(&ending.sa_mask);
+    gOwnHandlerStack = useHandlerStack();
+    const struct sigaction ending = endingAction();
     for (int signal : endingSignals()) {
         if (ignoredBefore(signal)) continue;
         gInstalled[signal] = sigaction(signal, &ending, nullptr) == 0;
@@ -198,11 +289,13 @@ void StopSignals::restore() {
         sigprocmask(SIG_BLOCK, &winchOnly, nullptr);
         gUnblockedWinch = false;
     }
+    // An ending signal gets reportCrashesAs' handler back where that was in place.
     for (int signal = 1; signal < NSIG; ++signal) {
         if (!gInstalled[signal]) continue;
         sigaction(signal, signal == SIGWINCH ? &gPreviousWinch : &gPrevious[signal], nullptr);
         gInstalled[signal] = false;
     }
+    gNoted = false;
     if (gOwnHandlerStack) {
         stack_t off{};
         off.ss_flags = SS_DISABLE;

@@ -4,9 +4,14 @@
 
 #include <signal.h>
 
+#include <string>
 #include <string_view>
 
 namespace shell {
+
+// The line a crash by `signal` writes to standard error as it ends the program, with its newline:
+// "WAGEPLAN: ended by signal 11 (SIGSEGV, Segmentation fault)".
+std::string crashLine(std::string_view programName, int signal);
 
 // SIGHUP, SIGTERM, SIGQUIT and SIGINT end the program without saving; SIGWINCH reports a new
 // terminal size. Their handlers only note the signal and wake the key wait through a pipe, so
@@ -15,10 +20,10 @@ namespace shell {
 //
 // Every other signal whose default action ends the process (SIGUSR1, SIGALRM, SIGPIPE, SIGXFSZ,
 // the real-time signals, and the faults SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS
-// ...) still ends it at once, by that signal, but puts the terminal back first: its handler may
-// make only async-signal-safe calls, so it writes bytes prepared beforehand and sets the modes the
-// terminal had before the terminal library changed them. A handler that was in place before (a
-// sanitizer's crash report) runs after that.
+// ...) still ends it at once, by that signal, but puts the terminal back first and then writes
+// its crashLine to standard error: its handler may make only async-signal-safe calls, so it writes
+// bytes prepared beforehand and sets the modes the terminal had before the terminal library
+// changed them. A handler that was in place before (a sanitizer's crash report) runs after that.
 //
 // A signal that was ignored when the program started (nohup, a background job) stays ignored.
 // SIGWINCH is unblocked while the handlers are in place, should the program have started with it
@@ -30,6 +35,12 @@ public:
     ~StopSignals() { restore(); }
     StopSignals(const StopSignals&) = delete;
     StopSignals& operator=(const StopSignals&) = delete;
+
+    // From now on until the program execs another, a signal that ends it at once writes its
+    // crashLine with `programName`, whether a StopSignals is open or not: the terminal library's
+    // own start-up can crash already (a small stack limit overflows it while it reads the
+    // terminal's description). Without it, install() names the program by its file's name.
+    static void reportCrashesAs(std::string_view programName);
 
     // Opens the wake pipe, notes the handlers in place and the modes of the terminal on
     // `terminalFd`, all before the terminal library changes them. Throws FatalError when there
