@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "bench_screens.h"
+#include "case_settings.h"
 
 extern char** environ;
 
@@ -631,10 +632,8 @@ fs::path layOutPackage() {
         if (entry.path().extension() == ".OVL")
             fs::copy(entry.path(), dir / entry.path().filename());
     }
-    char setup[92];
-    std::snprintf(setup, sizeof setup, "%-1s%-60s%-8s%-8s%-2s%-12s", "C", "CASES\\", "", "SAMPLE",
-                  "", "");
-    std::ofstream(dir / "SETUP.DAT", std::ios::binary).write(setup, 91);
+    const std::string setup = shell::formatSetupRecord("C", "CASES\\", "SAMPLE");
+    std::ofstream(dir / "SETUP.DAT", std::ios::binary) << setup;
     return dir;
 }
 

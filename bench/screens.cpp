@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bizledgr.h"
+#include "case_settings.h"
 #include "cell_style.h"
 #include "firmledg.h"
 #include "memory_backend.h"
@@ -74,10 +75,8 @@ void enterSamplePackage() {
         throw std::runtime_error("cannot lay out the sample package");
     }
     setenv("CASEDESK_DRIVE_C", pattern, 1);
-    char setup[92];
-    std::snprintf(setup, sizeof setup, "%-1s%-60s%-8s%-8s%-2s%-12s", "C", "CASES\\", "", "SAMPLE",
-                  "", "");
-    std::ofstream("SETUP.DAT", std::ios::binary).write(setup, 91);
+    const std::string setup = shell::formatSetupRecord("C", "CASES\\", "SAMPLE");
+    std::ofstream("SETUP.DAT", std::ios::binary) << setup;
 }
 
 std::vector<shell::Screen> screensOf(const Form& form, const std::vector<Step>& steps) {

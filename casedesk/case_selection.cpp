@@ -1,47 +1,27 @@
 #include "case_selection.h"
 
-#include "startup.h"
+#include "case_settings.h"
 
 namespace casedesk {
 namespace {
 
-struct FieldPlace {
-    int offset;
-    int width;
-};
-
-constexpr FieldPlace kDriveLetter{0, kDriveLetterWidth};
-constexpr FieldPlace kCaseDirectory{1, kCaseDirectoryWidth};
-constexpr FieldPlace kCaseName{69, kCaseNameWidth};
-
-std::string fieldValue(std::string_view record, FieldPlace place) {
-    if (static_cast<int>(record.size()) <= place.offset) return {};
-    std::string_view field = record.substr(place.offset, place.width);
-    field = field.substr(0, field.find('\0'));
-    const size_t end = field.find_last_not_of(' ');
-    return std::string(end == std::string_view::npos ? std::string_view{}
-                                                     : field.substr(0, end + 1));
-}
-
-void putField(std::string& record, FieldPlace place, std::string_view value) {
-    value = value.substr(0, place.width);
-    record.replace(place.offset, value.size(), value);
+// A field as the menu shows and edits it: up to a zero byte (a short or missing file reads as
+// zeros, which no one can see or type) and without its trailing blanks.
+std::string shown(std::string_view stored) {
+    return std::string(shell::withoutTrailingBlanks(stored.substr(0, stored.find('\0'))));
 }
 
 }  // namespace
 
 CaseSelection caseSelectionOf(std::string_view setupRecord) {
-    return CaseSelection{fieldValue(setupRecord, kDriveLetter),
-                         fieldValue(setupRecord, kCaseDirectory),
-                         fieldValue(setupRecord, kCaseName)};
+    const shell::SetupRecord stored = shell::parseSetupRecord(setupRecord);
+    return CaseSelection{shown(std::string_view(&stored.driveLetter, 1)),
+                         shown(stored.caseDirectory), shown(stored.caseName)};
 }
 
 std::string setupRecordOf(const CaseSelection& selection) {
-    std::string record(kSetupRecordLength, ' ');
-    putField(record, kDriveLetter, selection.driveLetter);
-    putField(record, kCaseDirectory, selection.caseDirectory);
-    putField(record, kCaseName, selection.caseName);
-    return record;
+    return shell::formatSetupRecord(selection.driveLetter, selection.caseDirectory,
+                                    selection.caseName);
 }
 
 std::string casePathOf(const CaseSelection& selection) {

@@ -4,12 +4,13 @@
 #include <string>
 #include <string_view>
 
+#include "case_settings.h"
+
 namespace casedesk {
 
-constexpr int kSetupRecordLength = 91;
-constexpr int kDriveLetterWidth = 1;
-constexpr int kCaseDirectoryWidth = 60;
-constexpr int kCaseNameWidth = 8;
+constexpr int kDriveLetterWidth = shell::kDriveLetterField.width;
+constexpr int kCaseDirectoryWidth = shell::kCaseDirectoryField.width;
+constexpr int kCaseNameWidth = shell::kCaseNameField.width;
 
 // The three values as the user sees and edits them: no padding.
 struct CaseSelection {

@@ -8,7 +8,8 @@
 
 namespace casedesk {
 
-// Writes "<case name>.PDF" in the case's directory as CASEPRINT --format pdf does, and says where
+// Writes "<case name>.PDF" in the case's directory by running CASEPRINT --format pdf from the
+// package directory, and says where
 // on this system it went ("Printed to /path/SMITH.PDF") or why it could not ("Not printed:
 // C:\CASES\SMITH.PDF: Permission denied"), a name too long for the menu's row cut at its start.
 // Never throws for a case that cannot be printed.

@@ -15,6 +15,7 @@ using shell::testkit::writeFile;
 // row, or why there is none; a PDF only where the case has a form.
 TEST(PrintLine, SaysWhereThePdfWentOrWhyThereIsNone) {
     TempPackage package(TempPackage::DriveC::Here);
+    fs::create_symlink(CASEPRINT_PROGRAM, package.path() / "CASEPRINT");
     const std::string longDirectory(50, 'D');
     for (const std::string& directory : {std::string("CASES"), longDirectory}) {
         fs::create_directory(package.path() / directory);

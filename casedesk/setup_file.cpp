@@ -1,13 +1,11 @@
 #include "setup_file.h"
 
+#include "case_settings.h"
 #include "fatal_error.h"
 #include "record_file.h"
-#include "startup.h"
 
 namespace casedesk {
 namespace {
-
-constexpr const char* kSetupFile = "SETUP.DAT";
 
 // What a form makes of `record`: the case path it opens, and the fields the launcher shows.
 bool namesCase(const std::string& record, const CaseSelection& selection) {
@@ -16,8 +14,8 @@ bool namesCase(const std::string& record, const CaseSelection& selection) {
 }
 
 std::string readRecord() {
-    shell::RecordFile setup =
-        shell::RecordFile::open(kSetupFile, kSetupRecordLength, shell::RecordFile::Use::ReadOnly);
+    shell::RecordFile setup = shell::RecordFile::open(shell::kSetupFile, shell::kSetupRecordLength,
+                                                      shell::RecordFile::Use::ReadOnly);
     std::string record = setup.read(1);
     setup.close();
     return record;
@@ -28,7 +26,7 @@ std::string readRecord() {
 CaseSelection readSetup() { return caseSelectionOf(readRecord()); }
 
 void writeSetup(const CaseSelection& selection) {
-    shell::RecordFile setup = shell::RecordFile::open(kSetupFile, kSetupRecordLength);
+    shell::RecordFile setup = shell::RecordFile::open(shell::kSetupFile, shell::kSetupRecordLength);
     setup.write(1, setupRecordOf(selection));
     setup.sync();
     setup.close();

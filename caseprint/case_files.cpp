@@ -6,18 +6,15 @@
 #include <optional>
 #include <system_error>
 
+#include "case_settings.h"
 #include "dos_path.h"
 #include "fatal_error.h"
 #include "file_start.h"
-#include "startup.h"
 
 namespace caseprint {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr const char* kSetupFile = "SETUP.DAT";
-constexpr int kSetupLength = 91;
 
 // Record 1 of the form's file, code 0 where the file ends, as the forms read it; nothing when the
 // case has no such file.
@@ -33,14 +30,16 @@ std::optional<LoadedForm> load(const CaseForm& form, const std::string& casePath
 }  // namespace
 
 std::string selectedCasePath() {
-    const std::optional<shell::FileStart> setup = shell::readFileStart(kSetupFile, kSetupLength);
+    const std::optional<shell::FileStart> setup =
+        shell::readFileStart(shell::kSetupFile, shell::kSetupRecordLength);
     if (!setup)
-        throw shell::FatalError("cannot open", kSetupFile, shell::resolveDosPath(kSetupFile),
+        throw shell::FatalError("cannot open", shell::kSetupFile,
+                                shell::resolveDosPath(shell::kSetupFile),
                                 "no case is selected (there is no SETUP.DAT)");
     const std::string casePath = shell::buildCasePath(shell::parseSetupRecord(setup->bytes));
     // No drive letter: a record of blanks, or one too short to hold one.
     if (casePath.front() == '\0' || casePath.front() == ' ')
-        throw shell::FatalError("cannot open", kSetupFile, setup->hostPath,
+        throw shell::FatalError("cannot open", shell::kSetupFile, setup->hostPath,
                                 "no case is selected (SETUP.DAT names no case)");
     return casePath;
 }

@@ -92,12 +92,4 @@ int runCasePrint(std::span<const std::string_view> arguments, std::ostream& out,
     return 1;
 }
 
-std::string printCaseToPdf(const std::string& casePath) {
-    Options options;
-    options.casePath = casePath;
-    options.format = Format::Pdf;
-    std::ostringstream unused;  // a file is always written
-    return print(options, unused, false);
-}
-
 }  // namespace caseprint

@@ -20,8 +20,4 @@ int runCasePrint(std::span<const std::string_view> arguments, std::ostream& out,
 // The DOS name of a case's PDF: "<case name>.PDF" beside its data files.
 std::string pdfNameOf(const std::string& casePath);
 
-// Writes the PDF of every form the case at `casePath` has, on Letter paper, to pdfNameOf; returns
-// the host path written. Throws FatalError.
-std::string printCaseToPdf(const std::string& casePath);
-
 }  // namespace caseprint

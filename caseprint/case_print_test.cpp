@@ -127,8 +127,8 @@ TEST(CasePrint, ADocumentGoesWhereItIsAskedTo) {
     EXPECT_TRUE(readFile(package.path() / "CASES" / "SAMPLE.PDF").starts_with("%PDF-"));
     // The launcher's print, the case named in other letters: the same file, replaced.
     fs::remove(package.path() / "CASES" / "SAMPLE.IN2");
-    const std::string written = printCaseToPdf("C:\\cases\\sample");
-    EXPECT_EQ(written, (package.path() / "CASES" / "SAMPLE.PDF").string());
+    EXPECT_EQ(run({"--case", "C:\\cases\\sample", "--format", "pdf"}).status, 0);
+    EXPECT_TRUE(readFile(package.path() / "CASES" / "SAMPLE.PDF").starts_with("%PDF-"));
     EXPECT_EQ(std::distance(fs::directory_iterator(package.path() / "CASES"), {}), 4);
 
     const Outcome help = run({"FIRMLEDG", "--help"});

@@ -85,11 +85,8 @@ inline const std::vector<SampleForm> kSampleCase = {
 
 // "SETUP.DAT" selecting C:\CASES\SAMPLE, and the case's data files in CASES/ there.
 inline void writeSampleCase(const std::filesystem::path& package) {
-    std::string setup(91, ' ');
-    setup.replace(0, 1, "C");
-    setup.replace(1, 6, "CASES\\");
-    setup.replace(69, 6, "SAMPLE");
-    shell::testkit::writeFile(package / "SETUP.DAT", setup);
+    shell::testkit::writeFile(package / shell::kSetupFile,
+                              shell::formatSetupRecord("C", "CASES\\", "SAMPLE"));
     std::filesystem::create_directory(package / "CASES");
     for (const SampleForm& form : kSampleCase)
         shell::testkit::writeFile(

@@ -10,11 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "case_settings.h"
 #include "dos_path.h"
 #include "fatal_error.h"
 #include "fuzz_kit.h"
 #include "record_file.h"
-#include "startup.h"
 #include "test_package.h"
 
 namespace {
@@ -106,9 +106,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    shell::testkit::writeFile("SETUP.DAT", {reinterpret_cast<const char*>(data), size});
-    shell::RecordFile setup =
-        shell::RecordFile::open("SETUP.DAT", 91, shell::RecordFile::Use::ReadOnly);
+    shell::testkit::writeFile(shell::kSetupFile, {reinterpret_cast<const char*>(data), size});
+    shell::RecordFile setup = shell::RecordFile::open(shell::kSetupFile, shell::kSetupRecordLength,
+                                                      shell::RecordFile::Use::ReadOnly);
     const std::string casePath = shell::buildCasePath(shell::parseSetupRecord(setup.read(1)));
     setup.close();
 

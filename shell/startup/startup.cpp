@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "case_settings.h"
 #include "curses_backend.h"
 #include "fatal_error.h"
 #include "form_engine.h"
@@ -13,19 +14,11 @@ namespace shell {
 
 namespace {
 
-constexpr int kSetupLength = 91;
-constexpr size_t kDirectoryOffset = 1, kDirectoryWidth = 60;
-constexpr size_t kNameOffset = 69, kNameWidth = 8;
 constexpr const char* kNextProgram = "CASEDESK.EXE";
 
-// Only blanks go: zero bytes of a short "SETUP.DAT" stay and make the name unusable.
-std::string_view withoutTrailingBlanks(std::string_view text) {
-    const size_t last = text.find_last_not_of(' ');
-    return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
-}
-
 std::string readCasePath() {
-    RecordFile setup = RecordFile::open("SETUP.DAT", kSetupLength, RecordFile::Use::ReadOnly);
+    // Zero bytes of a short "SETUP.DAT" stay in the path and make the name unusable.
+    RecordFile setup = RecordFile::open(kSetupFile, kSetupRecordLength, RecordFile::Use::ReadOnly);
     const std::string casePath = buildCasePath(parseSetupRecord(setup.read(1)));
     setup.close();
     return casePath;
@@ -42,26 +35,6 @@ void writeTransit() {
 }
 
 }  // namespace
-
-SetupRecord parseSetupRecord(std::string_view record) {
-    std::string bytes(record.substr(0, kSetupLength));
-    bytes.resize(kSetupLength, '\0');  // a short record reads as zero bytes where it is missing
-    SetupRecord setup;
-    setup.driveLetter = bytes[0];
-    setup.caseDirectory = bytes.substr(kDirectoryOffset, kDirectoryWidth);
-    setup.caseName = bytes.substr(kNameOffset, kNameWidth);
-    return setup;
-}
-
-std::string buildCasePath(const SetupRecord& setup) {
-    std::string casePath(1, setup.driveLetter);
-    casePath += ":\\";
-    // No separator goes between directory and name: a directory stored without its closing
-    // backslash is glued to the name, as the package has always done.
-    casePath += withoutTrailingBlanks(setup.caseDirectory);
-    casePath += withoutTrailingBlanks(setup.caseName);
-    return casePath;
-}
 
 void drawStatusLine(Console& console) {
     console.setColors(15, 0);

@@ -12,15 +12,6 @@ namespace shell {
 
 class CursesBackend;
 
-struct SetupRecord {
-    char driveLetter = 0;
-    std::string caseDirectory;  // 60 bytes as stored
-    std::string caseName;       // 8 bytes as stored
-};
-
-SetupRecord parseSetupRecord(std::string_view record);  // record 1 of "SETUP.DAT", 91 bytes
-std::string buildCasePath(const SetupRecord& setup);
-
 // What start-up runs between reading the case and handing back: a form on `casePath`.
 using FormController = std::function<void(Console& console, const std::string& casePath)>;
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -26,68 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
-
-std::string padded(std::string text, size_t width) {
-    text.resize(width, ' ');
-    return text;
-}
-
-// A "SETUP.DAT" record from its six fields, each padded with blanks to its width.
-std::string setupRecord(std::string drive, std::string directory, std::string name,
-                        std::string field3 = "", std::string field5 = "", std::string field6 = "") {
-    return padded(drive, 1) + padded(directory, 60) + padded(field3, 8) + padded(name, 8) +
-           padded(field5, 2) + padded(field6, 12);
-}
-
-TEST(CasePathTest, BuiltFromTheSetupRecordFields) {
-    struct Case {
-        std::string drive, directory, name;
-        std::string casePath;
-    };
-    // clang-format off
-    const Case cases[] = {
-        {"C",       "DATA\\",  "MYCASE",      "C:\\DATA\\MYCASE"},
-        {"D",             "",  "MYCASE",            "D:\\MYCASE"}, // a blank directory: the root
-        {"C",         "DATA",  "MYCASE",        "C:\\DATAMYCASE"}, // no backslash: glued on
-        {"C",     "  DATA\\", " MYCASE",   "C:\\  DATA\\ MYCASE"}, // leading blanks stay
-        {"c", "cases\\sub\\",   "smith", "c:\\cases\\sub\\smith"}, // the case as stored
-        {"C",        "A B\\",     "X Y",          "C:\\A B\\X Y"},
-    };
-    // clang-format on
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.drive + " \"" + c.directory + "\" \"" + c.name + "\"");
-        EXPECT_EQ(buildCasePath(parseSetupRecord(setupRecord(c.drive, c.directory, c.name))),
-                  c.casePath);
-    }
-}
-
-TEST(CasePathTest, BuiltFromTheRecordAsStored) {
-    const std::string full = setupRecord("C", "CASES\\", "SMITH");
-    // The unused fields may hold anything.
-    const std::string oddFields =
-        setupRecord("C", "CASES\\", "SMITH", "\x01\xff\0x"s, "\n\r", "\x1b[2J");
-    const std::string widest = setupRecord("C", std::string(60, 'D'), "ABCDEFGH");
-    // A short or missing "SETUP.DAT": zero bytes where it ends, and trimming keeps them.
-    const std::string zeros(60 + 8, '\0');
-    struct Case {
-        std::string record;
-        std::string casePath;
-    };
-    // clang-format off
-    const Case cases[] = {
-        {oddFields, "C:\\CASES\\SMITH"},
-        {full + "TRAILING", "C:\\CASES\\SMITH"},  // bytes past the record are not read
-        {widest, "C:\\" + widest.substr(1, 60) + "ABCDEFGH"},
-        {"CDATA\\", "C:\\DATA\\" + zeros.substr(5)},
-        {"", "\0:\\"s + zeros},
-        {full.substr(0, 75), "C:\\CASES\\SMITH \0\0"s},  // a blank before zeros stays too
-    };
-    // clang-format on
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.record));
-        EXPECT_EQ(buildCasePath(parseSetupRecord(c.record)), c.casePath);
-    }
-}
 
 using testkit::readFile;
 using testkit::writeFile;
@@ -129,7 +68,7 @@ protected:
 };
 
 TEST_F(StartupTest, StatusLineThenControllerThenTransit) {
-    writeFile("SETUP.DAT", setupRecord("C", "CASES\\", "SMITH", "X", "Y", "Z"));
+    writeFile("SETUP.DAT", testkit::setupRecordFor("C", "CASES\\", "SMITH", "X", "Y", "Z"));
     MemoryBackend backend;
     Console console(backend);
     runForm(console, recordingController);
@@ -155,7 +94,8 @@ TEST_F(StartupTest, StatusLineThenControllerThenTransit) {
     EXPECT_EQ(readFile("TRANSIT.DAT"), "Y");
     EXPECT_EQ(console.screen().cursorRow, 12);
     EXPECT_EQ(console.screen().cursorColumn, 1);
-    EXPECT_EQ(readFile("SETUP.DAT"), setupRecord("C", "CASES\\", "SMITH", "X", "Y", "Z"));
+    EXPECT_EQ(readFile("SETUP.DAT"),
+              testkit::setupRecordFor("C", "CASES\\", "SMITH", "X", "Y", "Z"));
 }
 
 TEST_F(StartupTest, TransitKeepsItsTailAndIsFoundWhateverItsCase) {
@@ -201,7 +141,7 @@ TEST_F(StartupTest, FailureBeforeHandBackLeavesTransitUnwritten) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove("SETUP.DAT");
-        if (c.setupExists) writeFile("SETUP.DAT", setupRecord("C", "NODIR\\", "SMITH"));
+        if (c.setupExists) writeFile("SETUP.DAT", testkit::setupRecordFor("C", "NODIR\\", "SMITH"));
         writeFile("TRANSIT.DAT", "N");
         calls = 0;
         MemoryBackend backend;
@@ -302,6 +242,30 @@ TEST(FatalErrorLineTest, OneLineWithEveryControlByteEscaped) {
         SCOPED_TRACE(testing::PrintToString(c.error.dosName()));
         EXPECT_EQ(fatalErrorLine("WAGEPLAN", c.error), c.line);
     }
+}
+
+// Another program's line read back into its parts, as the launcher shows what CASEPRINT said.
+TEST(FatalErrorLineTest, ReadBackIntoItsParts) {
+    // clang-format off
+    const FatalError errors[] = {
+        {"cannot open", "C:\\CASES\\NOBODY", "./CASES/NOBODY", "the case has no data file of any form"},
+        {"cannot write", "C:\\A (B)\\X.PDF", "./A (B)/X.PDF", "No space left on device"},
+        {"cannot open", "SETUP.DAT", "", "no case is selected (SETUP.DAT names no case)"},
+        {"check", "C:\\X.I13", "./X.I13", "saved, but the disk did not confirm it (fsync: x)"},
+    };
+    // clang-format on
+    for (const FatalError& error : errors) {
+        const std::string line = fatalErrorLine("CASEPRINT", error);
+        SCOPED_TRACE(line);
+        const std::optional<FatalError> back = fatalErrorOfLine("CASEPRINT", line);
+        ASSERT_TRUE(back.has_value());
+        EXPECT_EQ(back->action(), error.action());
+        EXPECT_EQ(back->dosName(), error.dosName());
+        EXPECT_EQ(back->hostPath(), error.hostPath());
+        EXPECT_EQ(back->reason(), error.reason());
+    }
+    EXPECT_FALSE(fatalErrorOfLine("CASEPRINT", "WAGEPLAN: cannot open X: y\n"));
+    EXPECT_FALSE(fatalErrorOfLine("CASEPRINT", "CASEPRINT: unknown option \"--x\"\n"));
 }
 
 // Runs `body` in a child process and returns its exit status (or -1 when it did not exit).

@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "case_settings.h"
 
 namespace shell::testkit {
 
@@ -51,6 +54,18 @@ private:
     std::filesystem::path previous_;
     std::optional<std::string> savedDriveC_;
 };
+
+// A "SETUP.DAT" record for a case, the bytes the forms never read (fields 3, 5 and 6: 8, 2 and 12
+// bytes) as given, blank by default.
+inline std::string setupRecordFor(std::string_view drive, std::string_view directory,
+                                  std::string_view name, std::string_view field3 = "",
+                                  std::string_view field5 = "", std::string_view field6 = "") {
+    std::string record = formatSetupRecord(drive, directory, name);
+    record.replace(61, std::min<size_t>(field3.size(), 8), field3.substr(0, 8));
+    record.replace(77, std::min<size_t>(field5.size(), 2), field5.substr(0, 2));
+    record.replace(79, std::min<size_t>(field6.size(), 12), field6.substr(0, 12));
+    return record;
+}
 
 inline void writeFile(const std::filesystem::path& name, std::string_view bytes) {
     std::ofstream(name, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));

@@ -1,6 +1,8 @@
 #include "process.h"
 
 #include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -10,6 +12,8 @@
 #include <cstring>
 
 #include "dos_path.h"
+
+extern char** environ;
 
 namespace shell {
 
@@ -46,16 +50,24 @@ void rememberStartingSignals() {
     startingSignalsKnown = true;
 }
 
+namespace {
+
+// Whether the next program should start with `signal` ignored: only where this one was started
+// so, and never a broken pipe, which must end it as usual.
+bool ignoredForNext(int signal) {
+    return startingSignalsKnown && startedIgnored[signal] && signal != SIGPIPE;
+}
+
+}  // namespace
+
 void startInPlace(std::string_view dosName) {
     const std::string path = resolveDosPath(dosName);
 
-    // Handlers vanish on exec anyway; what must be undone is any ignoring this program added, and
-    // a broken pipe must end the next program as usual.
+    // Handlers vanish on exec anyway; what must be undone is any ignoring this program added.
     for (int signal = 1; signal < NSIG; ++signal) {
         if (signal == SIGKILL || signal == SIGSTOP) continue;
         struct sigaction action {};
-        const bool ignore = startingSignalsKnown && startedIgnored[signal] && signal != SIGPIPE;
-        action.sa_handler = ignore ? SIG_IGN : SIG_DFL;
+        action.sa_handler = ignoredForNext(signal) ? SIG_IGN : SIG_DFL;
         sigemptyset(&action.sa_mask);
         ::sigaction(signal, &action, nullptr);  // fails only for signals the C library reserves
     }
@@ -69,6 +81,62 @@ void startInPlace(std::string_view dosName) {
     ::execv(path.c_str(), arguments);
     const int error = errno;
     throw FatalError("cannot start", std::string(dosName), path, std::strerror(error));
+}
+
+int runToEnd(std::string_view dosName, const std::vector<std::string>& arguments,
+             std::string& errors) {
+    const std::string path = resolveDosPath(dosName);
+    const auto cannotStart = [&](int error) {
+        return FatalError("cannot start", std::string(dosName), path, std::strerror(error));
+    };
+    int errorPipe[2];
+    if (::pipe2(errorPipe, O_CLOEXEC) != 0) throw cannotStart(errno);
+
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&files, errorPipe[1], STDERR_FILENO);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t byDefault, none;
+    sigemptyset(&byDefault);
+    sigemptyset(&none);
+    for (int signal = 1; signal < NSIG; ++signal)
+        if (!ignoredForNext(signal)) sigaddset(&byDefault, signal);
+    posix_spawnattr_setsigdefault(&attributes, &byDefault);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+
+    std::vector<std::string> words{std::string(dosName)};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    pid_t child = -1;
+    const int spawned =
+        ::posix_spawn(&child, path.c_str(), &files, &attributes, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
+    posix_spawnattr_destroy(&attributes);
+    ::close(errorPipe[1]);
+    if (spawned != 0) {
+        ::close(errorPipe[0]);
+        throw cannotStart(spawned);
+    }
+
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(errorPipe[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        errors.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(errorPipe[0]);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR) return 128;
+    }
+    return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
 }
 
 std::string escapeControlBytes(std::string_view text, bool keepHighBytes) {
@@ -112,6 +180,45 @@ std::string fatalErrorLine(std::string_view programName, const FatalError& error
     line += escapeControlBytes(error.reason(), true);
     line += '\n';
     return line;
+}
+
+std::optional<FatalError> fatalErrorOfLine(std::string_view programName, std::string_view line) {
+    const std::string prefix = escapeControlBytes(programName) + ": ";
+    if (!line.starts_with(prefix)) return std::nullopt;
+    line.remove_prefix(prefix.size());
+    if (line.ends_with('\n')) line.remove_suffix(1);
+    // "ACTION DOSNAME (HOSTPATH): REASON", or without the host path; an action is "cannot ..."
+    // or a single word.
+    std::string_view head, reason;
+    if (const size_t end = line.find("): "); end != std::string_view::npos) {
+        head = line.substr(0, end + 1);
+        reason = line.substr(end + 3);
+    } else if (const size_t colon = line.find(": "); colon != std::string_view::npos) {
+        head = line.substr(0, colon);
+        reason = line.substr(colon + 2);
+    } else {
+        return std::nullopt;
+    }
+    std::string_view hostPath;
+    if (head.ends_with(')')) {
+        // The bracket that opens the host path, matched from the end: the path may hold
+        // brackets of its own.
+        size_t open = head.size() - 1;
+        for (int depth = 0; open > 0; --open) {
+            depth += head[open] == ')' ? 1 : head[open] == '(' ? -1 : 0;
+            if (depth == 0) break;
+        }
+        if (open < 1 || head[open - 1] != ' ') return std::nullopt;
+        hostPath = head.substr(open + 1, head.size() - open - 2);
+        head = head.substr(0, open - 1);
+    }
+    size_t actionEnd = head.find(' ');
+    if (head.starts_with("cannot ") && actionEnd != std::string_view::npos)
+        actionEnd = head.find(' ', actionEnd + 1);
+    if (actionEnd == std::string_view::npos) return std::nullopt;
+    return FatalError(std::string(head.substr(0, actionEnd)),
+                      std::string(head.substr(actionEnd + 1)), std::string(hostPath),
+                      std::string(reason));
 }
 
 void printToStderr(std::string_view line) {

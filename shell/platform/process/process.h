@@ -2,8 +2,10 @@
 // program in its place, and the one-line report of a fatal error.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fatal_error.h"
 
@@ -22,6 +24,14 @@ void rememberStartingSignals();
 // its default). Returns only by throwing FatalError ("cannot start").
 [[noreturn]] void startInPlace(std::string_view dosName);
 
+// Runs `dosName` (resolved in the current directory, never searched for on PATH) with
+// `arguments` until it ends, with the signal state startInPlace would give it, its standard input
+// and output on /dev/null and its standard error collected into `errors`. Returns its exit status
+// (128 + the signal's number when a signal ended it); throws FatalError ("cannot start") when it
+// cannot be started.
+int runToEnd(std::string_view dosName, const std::vector<std::string>& arguments,
+             std::string& errors);
+
 // `text` with every byte below 32, 127 and (unless `keepHighBytes`) every byte from 128 written
 // as \xNN, so that text from a file cannot steer the terminal; a run of four or more of one such
 // byte is written once, followed by '*' and its length (\x00*68).
@@ -29,6 +39,10 @@ std::string escapeControlBytes(std::string_view text, bool keepHighBytes = false
 
 // The one line a fatal error prints: "PROGRAM: action DOSNAME (HOSTPATH): reason".
 std::string fatalErrorLine(std::string_view programName, const FatalError& error);
+
+// The parts of a line that fatalErrorLine wrote for `programName` (as escaped there), or nothing
+// when `line` is not such a line: for a program that reports what another one said.
+std::optional<FatalError> fatalErrorOfLine(std::string_view programName, std::string_view line);
 
 // Writes `line` to stderr as it is, at once.
 void printToStderr(std::string_view line);
