@@ -26,6 +26,7 @@ missing=()
 for program in "${PROGRAMS[@]}"; do
     [ -x "$build_dir/bin/$program" ] || missing+=("$program")
 done
+[ -x "$build_dir/tools/setup_record" ] || missing+=(tools/setup_record)
 if [ ${#missing[@]} -gt 0 ]; then
     echo "$0: not built in $build_dir/bin: ${missing[*]}" >&2
     exit 1
@@ -54,10 +55,8 @@ for help_file in "${help_files[@]}"; do
     install_copy "$help_file" "$demo_dir/$(basename "$help_file")"
 done
 
-# Record 1 of "SETUP.DAT", 91 bytes: drive letter (1), case directory (60), unused (8),
-# case name (8), unused (2 and 12), all blank-padded.
 if [ ! -e "$demo_dir/SETUP.DAT" ]; then
-    printf '%-1s%-60s%-8s%-8s%-2s%-12s' 'C' "CASES\\" '' 'SAMPLE' '' '' >"$demo_dir/SETUP.DAT.new"
+    "$build_dir/tools/setup_record" C 'CASES\' SAMPLE >"$demo_dir/SETUP.DAT.new"
     mv "$demo_dir/SETUP.DAT.new" "$demo_dir/SETUP.DAT"
 fi
 

@@ -134,11 +134,7 @@ expect_file_bytes() {
     fi
 }
 
-record_of_setup() {
-    local unused=${4:-}
-    unused=$(printf '%-22s' "$unused")
-    printf '%-1s%-60s%s%-8s%s' "$1" "$2" "${unused:0:8}" "$3" "${unused:8:14}"
-}
+record_of_setup() { "$E2E_BUILD_DIR/tools/setup_record" "$@"; }
 
 make_package() {
     local dir=$1 launcher=${2:-test}
