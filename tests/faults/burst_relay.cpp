@@ -146,6 +146,10 @@ int main(int argc, char** argv) {
                      "COMMAND [ARGUMENT...]\n");
         return 2;
     }
+    // The relay may be held up writing the program's screen to a slow outer terminal between an
+    // Esc and the rest of its sequence: a lone Esc must take a pause longer than that, which line
+    // noise does not have (a user's own ESCDELAY stays).
+    setenv("ESCDELAY", "1000", 0);
     winsize size{};
     if (ioctl(STDIN_FILENO, TIOCGWINSZ, &size) != 0) size = {25, 80, 0, 0};
     termios outer{};

@@ -38,7 +38,8 @@ pane_dead() { [ "$(_tmux display-message -p '#{pane_dead}')" = 1 ]; }
 bursts_over() { [ -e "$package/BURST.DONE" ] || pane_dead; }
 wait_until bursts_over || fail "the bursts took longer than $E2E_TIMEOUT s"
 [ -e "$package/BURST.DONE" ] || fail "$program ended during the bursts"
-wait_until idle || fail "$program is not running after the bursts"
+idle_or_gone() { idle || pane_dead; }
+wait_until idle_or_gone && ! pane_dead || fail "$program is not running after the bursts"
 row=${shown%%:*}
 _screen_has "${shown#*:}" "$row" || fail "row $row does not show \"${shown#*:}\" after the bursts"
 status_row=$(row_text 25)
@@ -48,12 +49,13 @@ else
     expect_eq "status line" "${status_row:0:8}|${status_row:68}" "ESC=Quit|ENTER=Select"
 fi
 
-# Esc (twice where the bytes left the help open) ends it as it would have before.
+# Esc (twice where the bytes left the help open) ends it as it would have before; a lone Esc
+# takes ESCDELAY, which the relay sets to a second.
 ended() { [ -z "$(program_pid)" ]; }
 until ended; do
     wait_until idle || wait_until ended || fail "$program neither waits for a key nor ends"
     ended || send Escape
-    sleep 0.2
+    sleep 1.2
 done
 if [ -n "$length" ]; then
     wait_for_file "$package/CASEDESK.RAN"
