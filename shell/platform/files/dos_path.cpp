@@ -50,8 +50,8 @@ std::string driveRoot(char drive) {
 // The name of the entry of `directory` that `component` names: the exact name when it exists,
 // else the first (in byte order) that differs only by case, else `component` as written. The
 // directory is opened as the name itself will be, so a drive's is listed only beneath its root.
-std::string matchEntry(const HostName& directory, const std::string& component) {
-    const int fd = openHostName(directory, O_RDONLY | O_DIRECTORY);
+std::string matchEntry(const ResolvedPath& directory, const std::string& component) {
+    const int fd = openResolved(directory, O_RDONLY | O_DIRECTORY);
     if (fd < 0) return component;
     struct stat status {};
     if (::fstatat(fd, component.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) {
@@ -75,12 +75,12 @@ std::string matchEntry(const HostName& directory, const std::string& component) 
 
 }  // namespace
 
-std::string HostName::path() const {
+std::string ResolvedPath::path() const {
     if (relative.empty()) return root;
     return root == "/" ? root + relative : root + "/" + relative;
 }
 
-int openHostName(const HostName& name, int flags, mode_t mode) {
+int openResolved(const ResolvedPath& name, int flags, mode_t mode) {
     if (!name.withinDrive) return ::open(name.path().c_str(), flags | O_CLOEXEC, mode);
     const int rootFd = ::open(name.root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (rootFd < 0) return -1;
@@ -91,9 +91,9 @@ int openHostName(const HostName& name, int flags, mode_t mode) {
     return fd;
 }
 
-int openDirectoryOf(const HostName& name, std::string& leaf) {
+int openDirectoryOf(const ResolvedPath& name, std::string& leaf) {
     const size_t slash = name.relative.rfind('/');
-    HostName directory = name;
+    ResolvedPath directory = name;
     if (slash == std::string::npos) {
         leaf = name.relative;
         directory.relative.clear();
@@ -102,21 +102,21 @@ int openDirectoryOf(const HostName& name, std::string& leaf) {
         directory.relative.resize(slash);
     }
     if (leaf.empty()) leaf.push_back('.');  // the drive's directory itself
-    return openHostName(directory, O_PATH | O_DIRECTORY);
+    return openResolved(directory, O_PATH | O_DIRECTORY);
 }
 
-int openInDirectory(int directoryFd, const std::string& leaf, const HostName& name, int flags,
+int openInDirectory(int directoryFd, const std::string& leaf, const ResolvedPath& name, int flags,
                     mode_t mode) {
     if (!name.withinDrive) return ::openat(directoryFd, leaf.c_str(), flags | O_CLOEXEC, mode);
     const int fd = openBeneath(directoryFd, leaf, flags, mode);
     if (fd >= 0 || errno != EXDEV) return fd;
     // A link that climbs out of the directory may still stay inside the drive.
-    return openHostName(name, flags, mode);
+    return openResolved(name, flags, mode);
 }
 
 std::string resolveDosPath(std::string_view dosName) { return resolveDosName(dosName).path(); }
 
-HostName resolveDosName(std::string_view dosName) {
+ResolvedPath resolveDosName(std::string_view dosName) {
     // A missing "SETUP.DAT" reads as zero bytes, so the case path then starts with one.
     if (!dosName.empty() && dosName.front() == '\0') {
         refuse(dosName, "no case is selected (SETUP.DAT names no case)");
@@ -126,7 +126,7 @@ HostName resolveDosName(std::string_view dosName) {
     }
 
     std::string_view rest = dosName;
-    HostName name{".", "", false};
+    ResolvedPath name{".", "", false};
     if (rest.size() >= 2 && rest[1] == ':') {
         // As stored, whatever the byte: a drive "1" is CASEDESK_DRIVE_1's directory.
         name = {driveRoot(rest[0]), "", true};

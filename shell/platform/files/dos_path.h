@@ -17,7 +17,7 @@
 namespace shell {
 
 // Where a DOS name lies on the host.
-struct HostName {
+struct ResolvedPath {
     std::string root;          // the drive's directory, "." for a name without a drive
     std::string relative;      // below `root`, each component as it exists; "" is `root` itself
     bool withinDrive = false;  // a name with a drive: opened only beneath `root`
@@ -26,24 +26,24 @@ struct HostName {
 
 // Throws FatalError ("cannot open") for a name that names no file: a control character in it (a
 // leading zero byte: no case is selected).
-HostName resolveDosName(std::string_view dosName);
+ResolvedPath resolveDosName(std::string_view dosName);
 std::string resolveDosPath(std::string_view dosName);  // resolveDosName(dosName).path()
 
 // openat(2) of `name` with O_CLOEXEC: beneath its root when it is within a drive, else as its
 // path says (a package file may be a link wherever the package's owner put it). Returns the
 // descriptor, or -1 with errno set (EXDEV: a link leads out of the drive).
-int openHostName(const HostName& name, int flags, mode_t mode = 0);
+int openResolved(const ResolvedPath& name, int flags, mode_t mode = 0);
 
 // The directory that holds `name`'s last component, opened with O_PATH the way the whole name
 // would be (beneath the drive); the component goes to `leaf`. A file found in it again through
 // this descriptor is the one found there at first even once the directory, or the drive's, has
 // been moved or renamed. Returns the descriptor, or -1 with errno set.
-int openDirectoryOf(const HostName& name, std::string& leaf);
+int openDirectoryOf(const ResolvedPath& name, std::string& leaf);
 
-// `leaf` of the directory `directoryFd` (from openDirectoryOf(name)) opened as openHostName would
+// `leaf` of the directory `directoryFd` (from openDirectoryOf(name)) opened as openResolved would
 // open `name`: a symbolic link there that leads out of the directory is followed only while it
 // stays beneath the drive.
-int openInDirectory(int directoryFd, const std::string& leaf, const HostName& name, int flags,
+int openInDirectory(int directoryFd, const std::string& leaf, const ResolvedPath& name, int flags,
                     mode_t mode = 0);
 
 }  // namespace shell

@@ -32,7 +32,7 @@ constexpr int kLinkToNothing = -1;
 // A name as found on the host: the directory that holds it, held open from the moment it was
 // found, and the name's last component in it.
 struct Found {
-    const HostName& name;
+    const ResolvedPath& name;
     int directory;
     const std::string& leaf;
 };
@@ -73,7 +73,7 @@ std::string reasonFor(int error) {
 }
 
 // The directory that holds `name`, or throws FatalError as opening the file would.
-int openDirectory(const HostName& name, std::string& leaf, const std::string& dosName) {
+int openDirectory(const ResolvedPath& name, std::string& leaf, const std::string& dosName) {
     int fd;
     do {
         fd = openDirectoryOf(name, leaf);
@@ -147,13 +147,13 @@ private:
 RecordFile RecordFile::open(std::string_view dosName, int recordLength, Use use,
                             bool requireRegular) {
     std::string name(dosName);
-    HostName hostName = resolveDosName(dosName);
-    const std::string path = hostName.path();
+    ResolvedPath resolved = resolveDosName(dosName);
+    const std::string path = resolved.path();
     if (recordLength < 1) throw FatalError("cannot open", name, path, std::strerror(EINVAL));
 
     std::string leaf;
-    OwnedFd directory(openDirectory(hostName, leaf, name));
-    const Found found{hostName, directory.get(), leaf};
+    OwnedFd directory(openDirectory(resolved, leaf, name));
+    const Found found{resolved, directory.get(), leaf};
     // Without O_NONBLOCK a FIFO would hang the open until someone writes to it.
     const int nonBlocking = requireRegular ? O_NONBLOCK : 0;
     bool writable = true;
@@ -164,7 +164,7 @@ RecordFile RecordFile::open(std::string_view dosName, int recordLength, Use use,
         opened = openRetrying(found, O_RDONLY | nonBlocking);
         if (opened < 0 && errno == ENOENT) {
             // The directory allows no new file: the file is read as the empty file it would be.
-            return RecordFile(-1, false, recordLength, std::move(name), std::move(hostName),
+            return RecordFile(-1, false, recordLength, std::move(name), std::move(resolved),
                               directory.release(), std::move(leaf));
         }
         if (opened < 0) error = errno;
@@ -180,19 +180,19 @@ RecordFile RecordFile::open(std::string_view dosName, int recordLength, Use use,
         throw FatalError("cannot open", name, path,
                          "this case is open in another program; close it there first");
     }
-    return RecordFile(fd.release(), writable, recordLength, std::move(name), std::move(hostName),
+    return RecordFile(fd.release(), writable, recordLength, std::move(name), std::move(resolved),
                       directory.release(), std::move(leaf));
 }
 
 std::optional<RecordFile> RecordFile::openExisting(std::string_view dosName, int recordLength) {
     std::string name(dosName);
-    HostName hostName = resolveDosName(dosName);
-    const std::string path = hostName.path();
+    ResolvedPath resolved = resolveDosName(dosName);
+    const std::string path = resolved.path();
     if (recordLength < 1) throw FatalError("cannot open", name, path, std::strerror(EINVAL));
     std::string leaf;
     int opened;
     do {
-        opened = openDirectoryOf(hostName, leaf);
+        opened = openDirectoryOf(resolved, leaf);
     } while (opened < 0 && errno == EINTR);
     // No directory: no file either, as for a file that is missing.
     if (opened < 0 && errno == ENOENT) return std::nullopt;
@@ -200,7 +200,7 @@ std::optional<RecordFile> RecordFile::openExisting(std::string_view dosName, int
     OwnedFd directory(opened);
     // O_NONBLOCK: a FIFO under the name must not hang the open.
     OwnedFd fd(
-        openRetrying(Found{hostName, directory.get(), leaf}, O_RDONLY | O_NONBLOCK | O_NOCTTY));
+        openRetrying(Found{resolved, directory.get(), leaf}, O_RDONLY | O_NONBLOCK | O_NOCTTY));
     if (fd.get() < 0 && errno == ENOENT) return std::nullopt;
     if (fd.get() < 0) {
         const int error = errno;
@@ -208,18 +208,18 @@ std::optional<RecordFile> RecordFile::openExisting(std::string_view dosName, int
                          error == EISDIR ? kNotRegular : reasonFor(error));
     }
     keepOnlyRegular(fd.get(), name, path);
-    return RecordFile(fd.release(), false, recordLength, std::move(name), std::move(hostName),
+    return RecordFile(fd.release(), false, recordLength, std::move(name), std::move(resolved),
                       directory.release(), std::move(leaf));
 }
 
 RecordFile::RecordFile(int fd, bool writable, int recordLength, std::string dosName,
-                       HostName hostName, int directoryFd, std::string leaf)
+                       ResolvedPath resolved, int directoryFd, std::string leaf)
     : fd_(fd),
       open_(true),
       writable_(writable),
       recordLength_(recordLength),
       dosName_(std::move(dosName)),
-      hostName_(std::move(hostName)),
+      resolved_(std::move(resolved)),
       directoryFd_(directoryFd),
       leaf_(std::move(leaf)) {}
 
@@ -229,7 +229,7 @@ RecordFile::RecordFile(RecordFile&& other) noexcept
       writable_(other.writable_),
       recordLength_(other.recordLength_),
       dosName_(std::move(other.dosName_)),
-      hostName_(std::move(other.hostName_)),
+      resolved_(std::move(other.resolved_)),
       directoryFd_(std::exchange(other.directoryFd_, -1)),
       leaf_(std::move(other.leaf_)) {}
 
@@ -241,7 +241,7 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
         writable_ = other.writable_;
         recordLength_ = other.recordLength_;
         dosName_ = std::move(other.dosName_);
-        hostName_ = std::move(other.hostName_);
+        resolved_ = std::move(other.resolved_);
         directoryFd_ = std::exchange(other.directoryFd_, -1);
         leaf_ = std::move(other.leaf_);
     }
@@ -419,7 +419,7 @@ RecordFile::Place RecordFile::place() const {
     if (fd_ < 0 || ::fstat(fd_, &mine) != 0) return Place::Removed;
     // Found the way open found it, in the directory it was found in (wherever that is now),
     // through a link that stays inside the drive too.
-    const int fd = openRetrying(Found{hostName_, directoryFd_, leaf_}, O_PATH);
+    const int fd = openRetrying(Found{resolved_, directoryFd_, leaf_}, O_PATH);
     if (fd < 0) return Place::Removed;
     struct stat there {};
     const bool same =
@@ -453,7 +453,7 @@ std::string RecordFile::keepBeside(std::string_view suffix, std::string_view byt
 }
 
 std::string RecordFile::directoryNow() const {
-    const std::string path = hostName_.path();
+    const std::string path = resolved_.path();
     const size_t slash = path.rfind('/');
     const std::string found = slash == std::string::npos ? "." : path.substr(0, slash);
     struct stat held {};

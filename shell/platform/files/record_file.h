@@ -101,10 +101,10 @@ public:
 
     long long size() const;  // bytes in the file now
     const std::string& dosName() const { return dosName_; }
-    std::string hostPath() const { return hostName_.path(); }
+    std::string hostPath() const { return resolved_.path(); }
 
 private:
-    RecordFile(int fd, bool writable, int recordLength, std::string dosName, HostName hostName,
+    RecordFile(int fd, bool writable, int recordLength, std::string dosName, ResolvedPath resolved,
                int directoryFd, std::string leaf);
     [[noreturn]] void fail(const char* action, const char* reason) const;
     off_t offsetOf(int recordNumber) const;
@@ -117,7 +117,7 @@ private:
     bool writable_ = false;  // false: opened read-only by the fallback of Use::ReadOnly
     int recordLength_ = 0;
     std::string dosName_;
-    HostName hostName_;
+    ResolvedPath resolved_;
     // The directory the file was found in and its name there: the file is looked for again, and
     // what a save could not write kept, there, even once that directory or the drive's has moved.
     int directoryFd_ = -1;
