@@ -1,6 +1,7 @@
-# `make run`: set up, build, lay out the sample package in demo/ and start it.
-# `make test`: set up, build, run every test (unit and end-to-end) through CTest, and replay the
-#              fuzz targets' corpus (fuzz/corpus/) in a FUZZ build.
+# `make run`: set up what building needs, build the programs (no tests), lay out the sample
+#              package in demo/ and start it.
+# `make test`: set up what testing needs, build, run every test (unit and end-to-end) through
+#              CTest, and replay the fuzz targets' corpus (fuzz/corpus/) in a FUZZ build.
 # `make fuzz`: build the fuzz targets and run each for FUZZ_SECONDS (fuzz/run.sh).
 # `make test-sanitized`: build everything with AddressSanitizer and UndefinedBehaviorSanitizer and
 #              run every test there.
@@ -16,6 +17,12 @@ BENCH_ROUNDS ?= 15
 CLANGXX ?= clang++-14
 # CI builds with warnings as errors.
 WERROR := $(if $(CI),ON,OFF)
+# What the set-up installs (scripts/install-deps.sh) and whether the build has the tests;
+# `make run` and `make demo` need neither the test tools nor GoogleTest.
+DEPS ?= test
+TESTING ?= ON
+run demo: DEPS = run
+run demo: TESTING = OFF
 
 # Sanitizer reports go to files, so that one from a program inside tmux is not lost with its
 # pane; a run with any report fails. An error exits with 99, never with a status a test expects.
@@ -31,10 +38,11 @@ SANITIZER_ENV = PATH=$(CURDIR)/tests/sanitizer/bin:$$PATH \
 all: build
 
 deps:
-	@scripts/install-deps.sh
+	@scripts/install-deps.sh $(DEPS)
 
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DWARNINGS_AS_ERRORS=$(WERROR)
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DWARNINGS_AS_ERRORS=$(WERROR) \
+		-DBUILD_TESTING=$(TESTING)
 	cmake --build $(BUILD) -j $(JOBS)
 
 test: build fuzz-build

@@ -1,15 +1,29 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when they are missing.
+# Installs the Debian packages that are missing for what is asked:
+#   scripts/install-deps.sh run    building the programs and running the sample package
+#   scripts/install-deps.sh test   that, and everything the tests, the fuzz targets and the
+#                                  sanitizer build need (the default)
 # As root it runs apt-get; otherwise it prints the one line to run and fails.
 set -euo pipefail
 
+purpose=${1:-test}
 # ncurses-term holds the descriptions that ncurses-base lacks (putty-256color, st-256color,
-# konsole, xterm-16color ...); screen runs one end-to-end test inside GNU screen.
-packages=(cmake make g++ pkg-config libncurses-dev ncurses-term libgtest-dev tmux screen strace
-    util-linux clang-format)
-packages+=(libcairo2-dev fonts-dejavu-core nlohmann-json3-dev poppler-utils)  # CASEPRINT
-packages+=(procps bsdutils)  # the fault tests: pgrep finds a form in its pane, script gives one a terminal
-packages+=(clang-14 libclang-rt-14-dev)  # the fuzz targets and the sanitizer build
+# konsole, xterm-16color ...); CASEPRINT draws PDFs with cairo in DejaVu Sans Mono.
+packages=(cmake make g++ pkg-config libncurses-dev ncurses-term libcairo2-dev fonts-dejavu-core
+    nlohmann-json3-dev)
+case $purpose in
+    run) ;;
+    test)
+        # screen runs one end-to-end test inside GNU screen; the format check is clang-format 14's.
+        packages+=(libgtest-dev tmux screen strace util-linux clang-format-14 poppler-utils)
+        packages+=(procps bsdutils)  # the fault tests: pgrep finds a form in its pane, script gives one a terminal
+        packages+=(clang-14 libclang-rt-14-dev)  # the fuzz targets and the sanitizer build
+        ;;
+    *)
+        echo "usage: $0 [run|test]" >&2
+        exit 2
+        ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
