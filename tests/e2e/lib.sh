@@ -6,7 +6,7 @@
 # waits polls with a timeout (E2E_TIMEOUT seconds, default 10) and, on timeout, fails the test
 # with the screen as it was. Sourcing sets up a private temporary directory, E2E_TMP, removed at
 # exit together with the tmux server (the EXIT trap is the library's: do not set another). Register
-# a script with add_e2e_test(name script) from tests/e2e/e2e.cmake. A test in brief:
+# a script with add_e2e_test(name script) from cmake/e2e_test.cmake. A test in brief:
 #
 #   source "$E2E_SOURCE_DIR/tests/e2e/lib.sh"
 #   make_package "$E2E_TMP/package"
