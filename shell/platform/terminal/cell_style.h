@@ -1,7 +1,7 @@
 // How one cell of the screen looks on a given terminal: its curses colours, attributes and glyph.
 #pragma once
 
-#include "console.h"
+#include "screen.h"
 
 namespace shell {
 

@@ -12,7 +12,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -100,10 +99,11 @@ struct CursesBackend::State {
     bool active = false;
     TerminalAbilities abilities;
 
-    std::array<std::array<short, 8>, 16> pairs{};  // [curses fg][curses bg], 0: not yet made
-    short nextPair = 1;
-
-    Screen shown;  // the last screen presented: every repaint starts from it
+    // The last screen presented, copied: the caller's may change or go once present returns, yet
+    // a resize met while a key is read is repainted from it before anything new is presented.
+    // What the frame writer has sent cannot stand in for it: after the resize none of that is
+    // known, and on a small terminal it is the notice.
+    Screen shown;
     bool haveShown = false;
     bool tooSmall = false;
 
@@ -128,7 +128,6 @@ struct CursesBackend::State {
     void start(const TerminalSetup& setup);
     void release();
 
-    short pairFor(short foreground, short background);
     void prepareOutput();
     void drawCells(const CellGrid& cells, std::optional<TerminalPlace> cursor);
     void sendFrame();
@@ -181,9 +180,14 @@ void CursesBackend::State::start(const TerminalSetup& setup) {
         abilities.colourCount = COLORS;
     }
     // Cleared cells get explicit light grey on black, never the terminal's default colours. The
-    // background carries no attribute: a bold one leaks into every later character.
+    // background carries no attribute: a bold one leaks into every later character. Its pair is
+    // the only one: the cells go out through the frame writer, never through curses.
+    short blankPair = 0;
+    if (abilities.hasColours && COLOR_PAIRS > 1 && init_pair(1, COLOR_WHITE, COLOR_BLACK) == OK) {
+        blankPair = 1;
+    }
     cchar_t blank;
-    setcchar(&blank, L" ", A_NORMAL, abilities.hasColours ? pairFor(7, 0) : 0, nullptr);
+    setcchar(&blank, L" ", A_NORMAL, blankPair, nullptr);
     wbkgrndset(stdscr, &blank);
 
     setCursorStyle = terminfoString("Ss");
@@ -205,26 +209,6 @@ void CursesBackend::State::start(const TerminalSetup& setup) {
     leaveok(stdscr, TRUE);
     tooSmall = LINES < kRows || COLS < kColumns;
     if (tooSmall) drawSmall();
-}
-
-// Pairs are made on first use: the Linux console has only 63 of them, fewer than the 128
-// combinations of 16 foregrounds and 8 backgrounds.
-short CursesBackend::State::pairFor(short foreground, short background) {
-    short& pair = pairs[foreground][background];
-    if (pair != 0) return pair;
-    if (nextPair < COLOR_PAIRS && init_pair(nextPair, foreground, background) == OK) {
-        pair = nextPair++;
-        return pair;
-    }
-    // Out of pairs (no program uses that many): the nearest pair with the same background.
-    for (int distance = 1; distance < 16; ++distance) {
-        for (short other : {short(foreground - distance), short(foreground + distance)}) {
-            if (other >= 0 && other < 16 && pairs[other][background] != 0) {
-                return pairs[other][background];
-            }
-        }
-    }
-    return nextPair > 1 ? 1 : 0;
 }
 
 // This terminal's strings, and the frame writer on them.

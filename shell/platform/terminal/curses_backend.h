@@ -3,15 +3,10 @@
 
 #include <memory>
 
-#include "console.h"
+#include "backend.h"
+#include "stop_signals.h"
 
 namespace shell {
-
-// Thrown by waitKey/pollKey when the program must end without saving: a signal arrived
-// (SIGHUP, SIGTERM, SIGQUIT, SIGINT) or the terminal went away (signal 0).
-struct ProgramStopped {
-    int signal;
-};
 
 // From here on a crash (SIGSEGV, SIGABRT, any signal that ends the program at once other than
 // SIGKILL and the stop signals) writes one line that names `programName` and the signal to standard

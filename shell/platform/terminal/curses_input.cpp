@@ -13,7 +13,6 @@
 #include <string>
 #include <utility>
 
-#include "curses_backend.h"
 #include "terminfo.h"
 
 namespace shell {

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "console.h"
+#include "key_input.h"
 #include "keys.h"
 #include "stop_signals.h"
 #include "typed_characters.h"

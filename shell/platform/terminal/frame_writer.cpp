@@ -1,5 +1,6 @@
-// The frames of the form as terminfo bytes: each cell sent only where its look changed,
-// attributes and colours only where they change, the cursor by the shortest way.
+// The form as terminfo bytes: in frames, each cell sent only where its look changed, attributes
+// and colours only where they change, the cursor by the shortest way; in the hand-back's paint,
+// every cell.
 #include "frame_writer.h"
 
 #include <algorithm>
@@ -22,11 +23,11 @@ constexpr uint32_t kLineDrawingAttribute = 1u << 11;  // beyond every style key
 FrameWriter::FrameWriter(const TerminalAbilities& terminal, const TerminalStrings& strings,
                          ExpandTerminalString expand)
     : terminal_(terminal), strings_(strings), expand_(std::move(expand)) {
-    // As in the hand-back: with the "eat newline" glitch, or wrap turned off around it, the last
-    // cell does not scroll the screen.
-    wrapAroundLastCell_ = strings_.autoMargins && !strings_.eatNewline &&
-                          !strings_.wrapOff.empty() && !strings_.wrapOn.empty();
-    lastCellSafe_ = strings_.eatNewline || !strings_.autoMargins || wrapAroundLastCell_;
+    // Where automatic margins wrap at once, writing the bottom-right cell scrolls the screen a
+    // row: it is written only where the terminal waits to wrap (the "eat newline" glitch), has no
+    // automatic margins, or can turn wrap off around it.
+    canTurnWrapOff_ = !strings_.wrapOff.empty() && !strings_.wrapOn.empty();
+    lastCellSafe_ = strings_.eatNewline || !strings_.autoMargins || canTurnWrapOff_;
     if (terminal_.hasColours) {
         for (int colour = 0; colour < 16; ++colour) {
             if (strings_.setForeground != nullptr && colour < terminal_.colourCount) {
@@ -50,10 +51,11 @@ FrameWriter::FrameWriter(const TerminalAbilities& terminal, const TerminalString
         Glyph& glyph = glyphs_[byte];
         CellStyle style = cellStyle(Cell{uint8_t(byte), 7, 0}, terminal_);
         if (!style.lineDrawing) {
-            glyph.bytes = cp437::utf8(style.glyph);
+            glyph.bytes = glyph.plain = cp437::utf8(style.glyph);
             glyph.look = static_cast<uint32_t>(style.glyph);
             continue;
         }
+        glyph.plain = std::string(1, cp437::asciiFallback(uint8_t(byte)));
         // The letter in the alternate character set, or a stand-in where the terminal has none.
         const LineDrawingGlyph& shown = strings_.lineDrawing[style.glyph & 127];
         glyph.lineDrawing = shown.alternateSet && !strings_.lineDrawingOn.empty();
@@ -211,15 +213,28 @@ void FrameWriter::moveTo(int row, int column) {
     cursorColumn_ = column;
 }
 
+// The glyph of the bottom-right cell, where lastCellSafe_ lets it go out at all: with wrap turned
+// off around it where automatic margins would wrap at once, or else, with `wrapOffWherever`,
+// wherever the terminal can turn wrap off.
+void FrameWriter::appendLastCell(std::string& bytes, const std::string& glyph,
+                                 bool wrapOffWherever) const {
+    bool wouldWrap = strings_.autoMargins && !strings_.eatNewline;
+    bool wrapOff = canTurnWrapOff_ && (wouldWrap || wrapOffWherever);
+    if (wrapOff) bytes += strings_.wrapOff;
+    bytes += glyph;
+    if (wrapOff) bytes += strings_.wrapOn;
+}
+
 void FrameWriter::drawCell(int row, int column, const Cell& cell) {
     bool lastCell = row == rows_ - 1 && column == columns_ - 1;
     if (lastCell && !lastCellSafe_) return;  // it would scroll the screen
     moveTo(row, column);
     setAttributes(cell);
-    bool wrapAround = lastCell && wrapAroundLastCell_;
-    if (wrapAround) frame_ += strings_.wrapOff;
-    frame_ += glyphs_[cell.byte].bytes;
-    if (wrapAround) frame_ += strings_.wrapOn;
+    if (lastCell) {
+        appendLastCell(frame_, glyphs_[cell.byte].bytes, false);
+    } else {
+        frame_ += glyphs_[cell.byte].bytes;
+    }
     sent_[row][column] = cell;
     // Past the last column the cursor waits to wrap: its place is not to be trusted.
     if (column + 1 < columns_) {
@@ -271,6 +286,48 @@ std::string FrameWriter::frame(const CellGrid& cells, int terminalRows, int term
     }
     if (cursor) moveTo(cursor->row, cursor->column);
     return std::exchange(frame_, std::string());
+}
+
+// The paint trusts nothing in force on that screen: every row starts with its address and every
+// change of style with all attributes off. It is the last paint before the next program, which
+// nothing repairs, so it turns wrap off around the form's bottom-right cell even where the
+// terminal would wait to wrap.
+std::string FrameWriter::paintWhole(const CellGrid& cells, int terminalRows,
+                                    int terminalColumns) const {
+    int rowCount = std::min(terminalRows, kRows);
+    int columnCount = std::min(terminalColumns, kColumns);
+    std::string bytes;
+    uint32_t styleInForce = kUnknownKey;
+    for (int row = 0; row < rowCount; ++row) {
+        if (strings_.cursorAddress != nullptr) bytes += expand_(strings_.cursorAddress, row, 0);
+        for (int column = 0; column < columnCount; ++column) {
+            const Cell& cell = cells[row][column];
+            const uint32_t styleKey = styleKeys_[cell.foreground & 15][cell.background & 7];
+            if (styleKey != styleInForce) {
+                const CellStyle& style = styles_[cell.foreground & 15][cell.background & 7];
+                bytes += strings_.exitAttributes;
+                if (style.bold) bytes += strings_.enterBold;
+                if (style.reverse) bytes += strings_.enterReverse;
+                // Expanded here rather than taken from the frames' table, which leaves out the
+                // foregrounds past the end of a palette shorter than eight colours.
+                if (terminal_.hasColours && strings_.setForeground != nullptr) {
+                    bytes += expand_(strings_.setForeground, style.foreground, 0);
+                }
+                if (terminal_.hasColours && strings_.setBackground != nullptr) {
+                    bytes += expand_(strings_.setBackground, style.background, 0);
+                }
+                styleInForce = styleKey;
+            }
+            // Without the line-drawing strings of the frames, line drawing shows as ASCII.
+            const std::string& glyph = glyphs_[cell.byte].plain;
+            if (row == kRows - 1 && column == kColumns - 1) {
+                if (lastCellSafe_) appendLastCell(bytes, glyph, true);
+            } else {
+                bytes += glyph;
+            }
+        }
+    }
+    return bytes;
 }
 
 }  // namespace shell

@@ -1,5 +1,6 @@
-// Each frame of the form as the bytes that bring the terminal from what it was last sent to the
-// new cells and cursor: only the cells whose look changed, through terminfo strings.
+// The form's cells as terminfo bytes: each frame as what brings the terminal from what it was
+// last sent to the new cells and cursor (only the cells whose look changed), and the whole form
+// painted over a screen the frames never drew on, for the hand-back.
 #pragma once
 
 #include <array>
@@ -8,12 +9,10 @@
 #include <string>
 
 #include "cell_style.h"
-#include "console.h"
+#include "screen.h"
 #include "terminfo.h"
 
 namespace shell {
-
-using CellGrid = std::array<std::array<Cell, kColumns>, kRows>;
 
 // A place on the terminal, both from 0.
 struct TerminalPlace {
@@ -38,11 +37,20 @@ public:
     // or nothing where what the terminal shows there is unknown.
     std::optional<Cell> sentAt(TerminalPlace place) const;
 
+    // The part of `cells` that fits a terminal of `terminalRows` by `terminalColumns`, painted
+    // whole on a screen the frames have not drawn (the normal screen once the terminal library
+    // has ended): each row from its first column, every cell, the attributes set from all off at
+    // every change of style, line drawing as ASCII. The form's bottom-right cell goes out with
+    // wrap turned off around it wherever the terminal can turn wrap off, and never where it would
+    // scroll the screen. What the writer knows of the frames' screen is left as it was.
+    std::string paintWhole(const CellGrid& cells, int terminalRows, int terminalColumns) const;
+
 private:
     struct Glyph {
         std::string bytes;
         bool lineDrawing = false;  // sent in the alternate character set
         uint32_t look = 0;         // the code point shown, or the letter marked as line drawing
+        std::string plain;         // without the alternate character set: line drawing as ASCII
     };
 
     uint32_t attributeKey(const Cell& cell) const;
@@ -51,13 +59,14 @@ private:
     void setAttributes(const Cell& cell);
     void moveTo(int row, int column);
     void drawCell(int row, int column, const Cell& cell);
+    void appendLastCell(std::string& bytes, const std::string& glyph, bool wrapOffWherever) const;
     bool clearsToEnd(const CellGrid& cells, int row, int column);
 
     TerminalAbilities terminal_;
     TerminalStrings strings_;
     ExpandTerminalString expand_;
+    bool canTurnWrapOff_ = false;             // rmam and smam
     bool lastCellSafe_ = true;                // the bottom-right cell can be written unscrolled
-    bool wrapAroundLastCell_ = false;         // ... with wrap turned off around it
     std::array<std::string, 16> foreground_;  // [curses colour], ready to send
     std::array<std::string, 8> background_;
     // Each code page 437 byte as this terminal shows it, and each pair of DOS colours; each
@@ -67,7 +76,9 @@ private:
     std::array<std::array<uint32_t, 8>, 16> styleKeys_;
 
     // What the terminal shows as far as it has been told: the form's cells, the cells beyond
-    // them, the attributes in force and the cursor (-1 where unknown).
+    // them, the attributes in force and the cursor (-1 where unknown). Not the backend's last
+    // screen: after a resize nothing here is known, on a small terminal it holds the notice, and
+    // a bottom-right cell left out so as not to scroll the screen is not in it.
     CellGrid sent_;
     Cell beyondForm_;
     bool screenCleared_ = false;

@@ -28,6 +28,26 @@ struct Frame {
     std::optional<TerminalPlace> cursor;
 };
 
+// The bytes of the last of `frames`, drawn one after the other from a screen of `blank`s.
+std::string lastFrameBytes(const TerminalAbilities& terminal, const TerminalStrings& strings,
+                           int rows, int columns, const std::vector<Frame>& frames,
+                           Cell blank = {' ', 7, 0}) {
+    FrameWriter writer(terminal, strings, standInExpand);
+    CellGrid cells;
+    for (auto& row : cells) row.fill(blank);
+    std::string bytes;
+    for (const Frame& frame : frames) {
+        for (const Put& put : frame.puts) {
+            for (size_t i = 0; i < put.bytes.size(); ++i) {
+                cells[put.row][put.column + i] =
+                    Cell{static_cast<unsigned char>(put.bytes[i]), put.foreground, put.background};
+            }
+        }
+        bytes = writer.frame(cells, rows, columns, frame.cursor);
+    }
+    return bytes;
+}
+
 TEST(FrameWriterTest, EachFrameSendsOnlyWhatDiffersFromTheOneBefore) {
     const TerminalStrings xterm = xtermStrings();
     TerminalStrings noColourErase = xterm;
@@ -104,20 +124,51 @@ TEST(FrameWriterTest, EachFrameSendsOnlyWhatDiffersFromTheOneBefore) {
         // clang-format on
     };
     for (const Case& c : cases) {
-        FrameWriter writer(c.terminal, c.strings, standInExpand);
-        CellGrid cells;
-        for (auto& row : cells) row.fill(c.blank);
-        std::string bytes;
-        for (const Frame& frame : c.frames) {
-            for (const Put& put : frame.puts) {
-                for (size_t i = 0; i < put.bytes.size(); ++i) {
-                    cells[put.row][put.column + i] = Cell{static_cast<unsigned char>(put.bytes[i]),
-                                                          put.foreground, put.background};
-                }
-            }
-            bytes = writer.frame(cells, c.rows, c.columns, frame.cursor);
-        }
-        EXPECT_EQ(bytes, c.expected) << c.what;
+        EXPECT_EQ(lastFrameBytes(c.terminal, c.strings, c.rows, c.columns, c.frames, c.blank),
+                  c.expected)
+            << c.what;
+    }
+}
+
+// Only the cursor moves, from column `from` of row 3 (both from 0), whose cells are in colours
+// other than those in force, so that none is worth writing again on the way. One cell is a step
+// (cuf1, cub1), or the column (hpa) where the terminal has no step; further along the row, the
+// shorter of a count (cuf, cub) and the column, the count where they tie; to another row, or where
+// the terminal has neither a count nor the column, the full address (cup).
+TEST(FrameWriterTest, CursorMovesByTheShortestWayTheTerminalHas) {
+    const TerminalStrings xterm = xtermStrings();
+    TerminalStrings noSteps = xterm;
+    noSteps.right.clear();
+    noSteps.left.clear();
+    TerminalStrings onlyAddress = xterm;
+    onlyAddress.rightBy = onlyAddress.leftBy = onlyAddress.column = nullptr;
+    const std::vector<Put> row3 = {{3, 0, std::string(80, 'x'), 15, 1}, {20, 0, "y", 10, 2}};
+    struct Case {
+        const char* what;
+        TerminalStrings strings;
+        int from;
+        TerminalPlace to;
+        std::string expected;
+    } const cases[] = {
+        // clang-format off
+        {"right by one: cuf1",                       xterm,       10, {3, 11}, "\x1b[C"},
+        {"right by two: cuf",                        xterm,       10, {3, 12}, "\x1b[2C"},
+        {"right by many: cuf",                       xterm,       70, {3, 79}, "\x1b[9C"},
+        {"right as long by cuf as by hpa: cuf",      xterm,        5, {3, 60}, "\x1b[55C"},
+        {"left by one: cub1",                        xterm,       10, {3,  9}, "\b"},
+        {"left by two: cub",                         xterm,       50, {3, 48}, "\x1b[2D"},
+        {"left by many: hpa, shorter than cub",      xterm,       75, {3,  2}, "\x1b[3G"},
+        {"right by one without cuf1: hpa",           noSteps,     10, {3, 11}, "\x1b[12G"},
+        {"left by one without cub1: hpa",            noSteps,     10, {3,  9}, "\x1b[10G"},
+        {"right by two with only cup",               onlyAddress, 10, {3, 12}, "\x1b[4;13H"},
+        {"left by two with only cup",                onlyAddress, 10, {3,  8}, "\x1b[4;9H"},
+        {"to another row: cup",                      xterm,       10, {5, 10}, "\x1b[6;11H"},
+        // clang-format on
+    };
+    const TerminalAbilities utf8{true, 256, true};
+    for (const Case& c : cases) {
+        const std::vector<Frame> frames = {{row3, TerminalPlace{3, c.from}}, {{}, c.to}};
+        EXPECT_EQ(lastFrameBytes(utf8, c.strings, 25, 80, frames), c.expected) << c.what;
     }
 }
 

@@ -8,7 +8,7 @@
 #include <span>
 #include <string_view>
 
-#include "console.h"
+#include "key_input.h"
 
 namespace shell {
 

@@ -2,12 +2,17 @@
 // every other one, which puts the terminal back before it ends the program.
 #pragma once
 
-#include <signal.h>
-
 #include <string>
 #include <string_view>
 
 namespace shell {
+
+// Thrown by a key read (the backend's waitKey and pollKey) when the program must end without
+// saving: a stop signal arrived (SIGHUP, SIGTERM, SIGQUIT, SIGINT) or the terminal went away
+// (signal 0).
+struct ProgramStopped {
+    int signal;
+};
 
 // The line a crash by `signal` writes to standard error as it ends the program, with its newline:
 // "WAGEPLAN: ended by signal 11 (SIGSEGV, Segmentation fault)".

@@ -1,8 +1,9 @@
-// Code page 437 against the conversion tables of the C library, and its stand-ins.
+// Code page 437: the symbols of the control bytes, every glyph printable, one cell wide and its
+// own, the stand-ins and UTF-8 (the upper half against the C library's converter is checked in
+// the terminal's folder, as only the platform includes system headers).
 #include "cp437.h"
 
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <clocale>
 #include <cwchar>
@@ -37,23 +38,6 @@ TEST(Cp437Test, SymbolsOfControlBytesAndKnownGlyphs) {
     for (const Case& c : cases) {
         EXPECT_EQ(glyph(c.byte), c.glyph) << "byte " << int(c.byte);
     }
-}
-
-// The upper half is what the system's own converter gives; the lower half differs on purpose.
-TEST(Cp437Test, UpperHalfMatchesSystemConverter) {
-    iconv_t cd = iconv_open("UTF-32LE", "CP437");
-    ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1)) << "no CP437 converter installed";
-    for (int byte = 128; byte < 256; ++byte) {
-        char in = static_cast<char>(byte);
-        unsigned char out[4] = {};
-        char* inPtr = &in;
-        char* outPtr = reinterpret_cast<char*>(out);
-        size_t inLeft = 1, outLeft = 4;
-        ASSERT_NE(iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft), static_cast<size_t>(-1));
-        char32_t expected = out[0] | out[1] << 8 | out[2] << 16 | out[3] << 24;
-        EXPECT_EQ(glyph(static_cast<unsigned char>(byte)), expected) << "byte " << byte;
-    }
-    iconv_close(cd);
 }
 
 TEST(Cp437Test, EveryGlyphIsPrintableOneCellWideAndDistinct) {
