@@ -17,7 +17,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 // The pages whose screens show `field`, found by drawing them with the field alone filled with a
-// glyph no page prints: a field a hook draws (a totals line) is found as well as one the page's
+// glyph no page prints: a field of the totals line is found as well as one the page's
 // items show. A field on no row is on no page.
 std::vector<int> pagesShowing(const shell::FormDefinition& definition, const shell::FieldRow& row) {
     constexpr char kProbe = '\xFE';

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "fields.h"
+#include "form_behaviour_tests.h"
 #include "form_checks.h"
 #include "form_run.h"
-#include "item_help.h"
 #include "screen_dump.h"
 #include "startup.h"
 
@@ -27,13 +27,6 @@ constexpr size_t kLength = 580;
 using shell::testkit::blanks;
 using shell::testkit::padded;
 using shell::testkit::zeros;
-
-// The keys that take the cursor from the start field to `field`: Enter from the first field of
-// page 1, or Page Down and Enter from the first field of page 2.
-std::string keysTo(int field) {
-    if (field <= 12) return std::string(static_cast<size_t>(field - 1), '\r');
-    return "{PageDown}" + std::string(static_cast<size_t>(field - 13), '\r');
-}
 
 // Totals that no amount of a test record adds up to, so that a recomputation shows.
 const FieldValues kStaleTotals = {{33, "       777"}, {34, "       888"}, {35, "      -111"}};
@@ -79,8 +72,9 @@ TEST(BizledgrRecord, NewFileQuitAtOnceSavesZeroBytes) {
     ASSERT_FALSE(fs::exists(form.dataFile()));
     form.check([](const Screen& screen) {
         for (int16_t field = 1; field <= 12; ++field)
-            EXPECT_EQ(shell::testkit::shownField(kForm, screen, field),
-                      blanks(static_cast<size_t>(bizledgr::fieldRow(field).place.width)))
+            EXPECT_EQ(
+                shell::testkit::shownField(kForm, screen, field),
+                blanks(static_cast<size_t>(shell::fieldRow(bizledgr::kFields, field).place.width)))
                 << "field " << field;
         EXPECT_EQ(shell::rowText(screen, 25).substr(12, 56),
                   "INCOME " + blanks(10) + " / EXPENSES " + blanks(10) + " / NET " + blanks(10));
@@ -119,23 +113,10 @@ TEST(BizledgrFields, EditedTextIsStoredAsTheEditorLeavesIt) {
         SCOPED_TRACE("field " + std::to_string(c.field) + " keys " + c.keys);
         FormRun form(kForm);
         form.store({{c.field, c.stored}});
-        form.keys(keysTo(c.field) + c.keys + "{Esc}");
+        form.keys(shell::testkit::keysTo(kForm, c.field) + c.keys + "{Esc}");
         form.run();
         EXPECT_EQ(form.saved(c.field), c.saved);
     }
-}
-
-// The form's editor dialect: the caret is a character of the text fields, and Ctrl+F7 and Alt+F7
-// end no edit, so digits typed after them still add to the amount.
-TEST(BizledgrFields, CaretIsTypedAndCtrlF7AndAltF7EndNoEdit) {
-    FormRun form(kForm);
-    form.store({{1, blanks(40)}});
-    form.keys("A^B{CtrlF7}C{AltF7}D{CtrlPageUp}E{CtrlPageDown}F\r");
-    form.keys("1{CtrlF7}2{AltF7}3\r");  // field 2
-    form.keys("{Esc}");
-    form.run();
-    EXPECT_EQ(form.saved(1), padded("A^BCDEF", 40));
-    EXPECT_EQ(form.saved(2), "       123");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -146,27 +127,8 @@ TEST(BizledgrFields, CaretIsTypedAndCtrlF7AndAltF7EndNoEdit) {
 TEST(BizledgrPages, EachPageMatchesItsHandWrittenScreen) {
     for (int16_t page = 1; page <= 2; ++page)
         shell::testkit::expectPageMatchesGolden(
-            kForm, page, fs::path(TESTDATA_DIR) / ("page" + std::to_string(page) + ".txt"));
-}
-
-TEST(BizledgrPages, OpeningShowsTheTitleAndHighlightsTheSource) {
-    FormRun form(kForm);
-    form.store({{1, padded("RETAIL SALES", 40)}});
-    shell::testkit::fillScreen(form.console());
-    form.check([](const Screen& screen) {
-        EXPECT_EQ(shell::rowText(screen, 2),
-                  std::string(40, '#') + blanks(18) + "INCOME/EXP. (BUSINESS)");
-        EXPECT_EQ(rowColours(screen, 2), std::string(40, 's') + std::string(40, 'g'));
-        EXPECT_EQ(shell::testkit::pageLabel(screen), "PAGE 01 OF 02");
-        EXPECT_EQ(shell::testkit::shownField(kForm, screen, 1), padded("RETAIL SALES", 40));
-        EXPECT_TRUE(shell::testkit::isCurrent(kForm, screen, 1));
-        EXPECT_EQ(screen.cursorColumn, 10);  // the text editor starts on the field's first cell
-        EXPECT_TRUE(screen.cursorVisible);
-    });
-    form.keys("{Esc}");
-    form.run();
-    // The cursor is not hidden for the save.
-    EXPECT_TRUE(form.backend().presented().cursorVisible);
+            kForm, page, fs::path(TESTDATA_DIR) / ("page" + std::to_string(page) + ".txt"),
+            shell::testkit::Painted::PageAndTotalsLine);
 }
 
 // Row 25 is start-up's status line with the totals line between its two texts: page changes and
@@ -194,30 +156,6 @@ TEST(BizledgrPages, TotalsLineStandsBetweenTheStatusLineTexts) {
     }
     form.keys("{Esc}");
     form.run();
-}
-
-// ---------------------------------------------------------------------------------------------
-// Moving through the form
-
-TEST(BizledgrNavigation, FieldsWrapWithinTheirPageAndPageKeysGoToTheOtherPagesFirstField) {
-    // clang-format off
-    const shell::testkit::Landing kCases[] = {
-        {                                "{Up}", 12, "PAGE 01 OF 02"},
-        {                              "{Up}\r",  1, "PAGE 01 OF 02"},
-        {                "\r\r\r\r\r\r\r\r\r\r\r", 12, "PAGE 01 OF 02"},
-        {                          "{PageDown}", 13, "PAGE 02 OF 02"},
-        {                      "{PageDown}{Up}", 32, "PAGE 02 OF 02"},
-        {                    "{PageDown}{Up}\r", 13, "PAGE 02 OF 02"},
-        {                            "{PageUp}", 13, "PAGE 02 OF 02"},
-        {                    "\r\r\r\r\r{PageUp}", 13, "PAGE 02 OF 02"},
-        {                "{PageDown}{Up}{PageUp}",  1, "PAGE 01 OF 02"},
-        {          "{PageDown}\r\r\r{PageDown}",  1, "PAGE 01 OF 02"},
-        {                "{PageDown}{PageDown}",  1, "PAGE 01 OF 02"},
-        {   "{F2}{F3}{F4}{Tab}{CtrlP}{CtrlD}",  1, "PAGE 01 OF 02"},
-        {              "\r{F2}{Tab}{CtrlF7}\r",  3, "PAGE 01 OF 02"},
-    };
-    // clang-format on
-    shell::testkit::expectLandings(kForm, kCases);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -310,8 +248,9 @@ TEST(BizledgrTotals, SummedFromTheAmountsWheneverAnAmountChanges) {
 // Help
 
 // F1 and Esc give back the screen as it was before F1: the page with its current values, the
-// totals line and the highlighted field, and no prompt left on row 24.
-TEST(BizledgrHelp, HelpThenEscRepaintsThePageAsItWas) {
+// totals line beside the status line's texts and the highlighted field, and no prompt left on row
+// 24.
+TEST(BizledgrHelp, HelpThenEscRepaintsThePageAndTheTotalsLineAsTheyWere) {
     // clang-format off
     const struct {
         const char* keys;
@@ -339,7 +278,6 @@ TEST(BizledgrHelp, HelpThenEscRepaintsThePageAsItWas) {
         form.keys("{F1}");
         form.check([](const Screen& screen) {
             EXPECT_EQ(shell::rowText(screen, 24).substr(20, 14), "SELECT USING (");
-            EXPECT_EQ(rowColours(screen, 24).substr(20, 40), std::string(40, 'c'));
         });
         form.keys("{Esc}");
         form.check([&](const Screen& screen) {
@@ -356,53 +294,16 @@ TEST(BizledgrHelp, HelpThenEscRepaintsThePageAsItWas) {
     }
 }
 
-TEST(BizledgrHelp, ItemHelpShowsThePageAndFieldRecordsOnTheirRows) {
-    shell::testkit::TempPackage package;
-    std::string file;
-    for (int record = 1; record <= 12; ++record)
-        file += padded("HELP RECORD " + std::to_string(record), 80);
-    shell::testkit::writeFile("HELPSEC4.OVL", file);
-    auto record = [&](int n) { return file.substr(static_cast<size_t>(n - 1) * 80, 80); };
-
-    // clang-format off
-    const struct {
-        int16_t page;
-        int16_t field;
-        int row7;
-        int row8;
-        int row12;  // 0: the row stays blank
-        int row13;
-    } kCases[] = {
-        {1,  1, 2, 3,  6,  0},
-        {1,  2, 2, 3,  0,  7},
-        {1,  3, 2, 3,  8,  0},
-        {1, 12, 2, 3,  8,  0},
-        {2, 13, 4, 5,  8,  0},
-        {2, 22, 4, 5,  8,  0},
-        {2, 23, 4, 5,  9, 10},
-        {2, 31, 4, 5,  9, 10},
-        {2, 24, 4, 5, 11, 12},
-        {2, 32, 4, 5, 11, 12},
-    };
-    // clang-format on
-    for (const auto& c : kCases) {
-        SCOPED_TRACE("page " + std::to_string(c.page) + " field " + std::to_string(c.field));
-        shell::MemoryBackend backend;
-        shell::Console console(backend);
-        shell::ItemHelpPage(console, bizledgr::kItemHelp, c.page, c.field);
-        const Screen& screen = console.screen();
-        EXPECT_EQ(shell::rowText(screen, 5), record(1));
-        EXPECT_EQ(rowColours(screen, 5), std::string(80, 'r'));
-        EXPECT_EQ(shell::rowText(screen, 7), record(c.row7));
-        EXPECT_EQ(shell::rowText(screen, 8), record(c.row8));
-        EXPECT_EQ(shell::rowText(screen, 9), blanks(80));
-        EXPECT_EQ(shell::rowText(screen, 10), blanks(30) + "CURRENT ENTRY FIELD" + blanks(31));
-        EXPECT_EQ(shell::rowText(screen, 12), c.row12 ? record(c.row12) : blanks(80));
-        EXPECT_EQ(shell::rowText(screen, 13), c.row13 ? record(c.row13) : blanks(80));
-        if (c.row13) {
-            EXPECT_EQ(rowColours(screen, 13), std::string(80, 'y'));
-        }
-    }
-}
-
 }  // namespace
+
+// The page and field keys, the editor dialect and the help as every form has them, with this
+// form's settings as the user meets them.
+INSTANTIATE_FORM_BEHAVIOUR(Bizledgr, bizledgr::kDefinition,
+                           {.startField = 1,
+                            .pageUpEnters = shell::PageEntryField::First,
+                            .pageDownEnters = shell::PageEntryField::First,
+                            .extraExitKeys = false,
+                            .caretTyped = true,
+                            .amountsReformatted = true,
+                            .cursorHiddenForSave = false,
+                            .cyanHelpPrompt = true});

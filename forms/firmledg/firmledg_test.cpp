@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "fields.h"
+#include "form_behaviour_tests.h"
 #include "form_checks.h"
 #include "form_run.h"
-#include "item_help.h"
 #include "screen_dump.h"
 
 namespace {
@@ -142,26 +142,6 @@ TEST(FirmledgPages, NewCaseOpensOnItsDefaultsWithTheCashBasisBoxCurrent) {
     form.run();
 }
 
-TEST(FirmledgPages, PageAndFieldMovesStayOffTheComputedAmounts) {
-    // clang-format off
-    const shell::testkit::Landing kCases[] = {
-        {                "\r\r\r\r\r\r",  9, "PAGE 01 OF 02"},
-        {          "\r\r\r\r\r\r{Down}",  3, "PAGE 01 OF 02"},
-        {                        "{Up}",  9, "PAGE 01 OF 02"},
-        {                  "{PageDown}", 11, "PAGE 02 OF 02"},
-        {              "{PageDown}{Up}", 14, "PAGE 02 OF 02"},
-        {      "{PageDown}\r\r\r{Down}", 11, "PAGE 02 OF 02"},
-        {                    "{PageUp}", 11, "PAGE 02 OF 02"},
-        {            "{PageUp}{PageUp}",  3, "PAGE 01 OF 02"},
-        {        "{PageDown}\r\r{PageUp}",  3, "PAGE 01 OF 02"},
-        {      "{PageDown}\r\r{PageDown}",  3, "PAGE 01 OF 02"},
-        {            "\r\r\r\r{PageDown}", 11, "PAGE 02 OF 02"},
-        {          "\r\r{F2}{Tab}{CtrlP}",  5, "PAGE 01 OF 02"},
-    };
-    // clang-format on
-    shell::testkit::expectLandings(kForm, kCases);
-}
-
 // ---------------------------------------------------------------------------------------------
 // The cash balance and the net result
 
@@ -266,6 +246,25 @@ TEST(FirmledgCalculations, ComputedAmountsAreShownInPlaceInNormalColours) {
     form.run();
 }
 
+// An amount's edit ended by F1 counts: the cash balance follows it, shown once the page is back.
+TEST(FirmledgCalculations, EditEndedByHelpIsComputedAndShownWhenThePageIsBack) {
+    FormRun form(kForm);
+    form.keys("\r\r\r\r150{F1}");
+    form.check([](const Screen& screen) {
+        EXPECT_EQ(shell::rowText(screen, 24).substr(20, 14), "SELECT USING (");
+    });
+    form.keys("{Esc}");
+    form.check([](const Screen& screen) {
+        EXPECT_EQ(shell::testkit::pageLabel(screen), "PAGE 01 OF 02");
+        EXPECT_EQ(shown(screen, 7), "       150");
+        EXPECT_EQ(shown(screen, 10), "       150");
+        EXPECT_TRUE(isCurrent(screen, 7));
+        EXPECT_EQ(shell::rowText(screen, 24), std::string(80, ' '));
+    });
+    form.keys("{Esc}");
+    form.run();
+}
+
 // ---------------------------------------------------------------------------------------------
 // The accounting-method boxes
 
@@ -331,101 +330,16 @@ TEST(FirmledgMethodBoxes, BoxesShowTheStoredMarks) {
     form.run();
 }
 
-// ---------------------------------------------------------------------------------------------
-// The form's settings, as the user meets them
-
-TEST(FirmledgSettings, CaretIsTypedAndTheOtherFormsKeysAreIgnored) {
-    FormRun form(kForm);
-    form.store({{5, std::string(20, ' ')}});
-    form.keys("\r\rA^B{CtrlF7}C{CtrlPageDown}D{AltF7}E\r\r12{CtrlF7}3{AltF7}4{Esc}");
-    form.run();
-    EXPECT_EQ(form.saved(5), "A^BCDE              ");
-    EXPECT_EQ(form.saved(7), "      1234");
-}
-
-TEST(FirmledgSettings, CursorStaysVisibleThroughTheSave) {
-    FormRun form(kForm);
-    form.keys("{Esc}");
-    form.run();
-    EXPECT_TRUE(form.backend().presented().cursorVisible);
-}
-
-// ---------------------------------------------------------------------------------------------
-// The help
-
-TEST(FirmledgHelp, ItemHelpShowsTheHeadingThePageAndTheFieldRecords) {
-    shell::testkit::TempPackage package;
-    std::string file;
-    for (int record = 1; record <= 16; ++record) {
-        std::string line = "HELP RECORD " + std::to_string(record);
-        line.resize(80, ' ');
-        file += line;
-    }
-    writeFile("HLPSEC36.OVL", file);
-    auto record = [&](int n) {
-        return n == 0 ? std::string(80, ' ') : file.substr((n - 1) * 80, 80);
-    };
-
-    // clang-format off
-    const struct {
-        int16_t page;
-        int16_t field;
-        int row12;  // record numbers; 0 leaves the row blank
-        int row13;
-    } kCases[] = {
-        {1,  3,  6,  7},
-        {1,  4,  6,  7},
-        {1,  5,  0,  8},
-        {1,  6,  9,  0},
-        {1,  7, 10,  0},
-        {1,  8, 11,  0},
-        {1,  9, 12,  0},
-        {2, 11, 13,  0},
-        {2, 12, 14,  0},
-        {2, 13, 15,  0},
-        {2, 14, 16,  0},
-    };
-    // clang-format on
-    for (const auto& c : kCases) {
-        SCOPED_TRACE("field " + std::to_string(c.field));
-        shell::MemoryBackend backend;
-        shell::Console console(backend);
-        shell::ItemHelpPage(console, firmledg::kItemHelp, c.page, c.field);
-        const Screen& screen = console.screen();
-        const int firstPageRecord = c.page == 1 ? 2 : 4;
-        const std::vector<std::pair<int, std::string>> kRows = {
-            {5, record(1)},
-            {7, record(firstPageRecord)},
-            {8, record(firstPageRecord + 1)},
-            {10, std::string(30, ' ') + "CURRENT ENTRY FIELD" + std::string(31, ' ')},
-            {12, record(c.row12)},
-            {13, record(c.row13)},
-        };
-        for (const auto& [row, text] : kRows)
-            EXPECT_EQ(shell::rowText(screen, row), text) << "row " << row;
-        EXPECT_EQ(rowColours(screen, 5), std::string(80, 'r'));
-        for (int row : {7, 8, c.row12 != 0 ? 12 : 13})
-            EXPECT_EQ(rowColours(screen, row), std::string(80, 'y')) << "row " << row;
-    }
-}
-
-TEST(FirmledgHelp, PromptIsCyanAndTheFormComesBackWithItsEdit) {
-    FormRun form(kForm);
-    form.keys("\r\r\r\r150{F1}");
-    form.check([](const Screen& screen) {
-        EXPECT_EQ(shell::rowText(screen, 24).substr(20, 14), "SELECT USING (");
-        EXPECT_EQ(rowColours(screen, 24).substr(20, 40), std::string(40, 'c'));
-    });
-    form.keys("{Esc}");
-    form.check([](const Screen& screen) {
-        EXPECT_EQ(shell::testkit::pageLabel(screen), "PAGE 01 OF 02");
-        EXPECT_EQ(shown(screen, 7), "       150");
-        EXPECT_EQ(shown(screen, 10), "       150");
-        EXPECT_TRUE(isCurrent(screen, 7));
-        EXPECT_EQ(shell::rowText(screen, 24), std::string(80, ' '));
-    });
-    form.keys("{Esc}");
-    form.run();
-}
-
 }  // namespace
+
+// The page and field keys, the editor dialect and the help as every form has them, with this
+// form's settings as the user meets them.
+INSTANTIATE_FORM_BEHAVIOUR(Firmledg, firmledg::kDefinition,
+                           {.startField = 3,
+                            .pageUpEnters = shell::PageEntryField::First,
+                            .pageDownEnters = shell::PageEntryField::First,
+                            .extraExitKeys = false,
+                            .caretTyped = true,
+                            .amountsReformatted = true,
+                            .cursorHiddenForSave = false,
+                            .cyanHelpPrompt = true});

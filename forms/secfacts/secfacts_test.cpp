@@ -4,12 +4,11 @@
 
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include "fields.h"
+#include "form_behaviour_tests.h"
 #include "form_checks.h"
 #include "form_run.h"
-#include "item_help.h"
 #include "screen_dump.h"
 
 namespace {
@@ -18,7 +17,6 @@ namespace fs = std::filesystem;
 using shell::Screen;
 using shell::testkit::FieldValues;
 using shell::testkit::FormRun;
-using shell::testkit::rowColours;
 
 const shell::FormDefinition& kForm = secfacts::kDefinition;
 constexpr size_t kLength = 1429;
@@ -26,16 +24,6 @@ constexpr size_t kLength = 1429;
 using shell::testkit::blanks;
 using shell::testkit::padded;
 using shell::testkit::zeros;
-
-// The keys that take the cursor from the start field to `field`: Page Down or Page Up to its
-// page, then Enter from the page's first field.
-std::string keysTo(int field) {
-    if (field <= 20) return std::string(static_cast<size_t>(field - 3), '\r');
-    if (field <= 22) return "{PageDown}" + std::string(static_cast<size_t>(field - 21), '\r');
-    if (field <= 34)
-        return "{PageDown}{PageDown}" + std::string(static_cast<size_t>(field - 23), '\r');
-    return "{PageUp}" + std::string(static_cast<size_t>(field - 35), '\r');
-}
 
 // ---------------------------------------------------------------------------------------------
 // The record
@@ -134,7 +122,7 @@ TEST(SecfactsRecord, CountsAndAmountsFillTheirWidthAndNoMore) {
         SCOPED_TRACE("field " + std::to_string(c.field) + " typed " + c.digits);
         FormRun form(kForm);
         form.store(kAround);
-        form.keys(keysTo(c.field) + c.digits + "\r{Esc}");
+        form.keys(shell::testkit::keysTo(kForm, c.field) + c.digits + "\r{Esc}");
         form.run();
         const std::string bytes = form.fileBytes();
         ASSERT_EQ(bytes.size(), kLength);
@@ -175,7 +163,7 @@ TEST(SecfactsFields, NumericTextIsKeptUntilADigitIsTyped) {
         SCOPED_TRACE("field " + std::to_string(c.field) + " keys " + c.keys);
         FormRun form(kForm);
         form.store({{c.field, c.stored}});
-        form.keys(keysTo(c.field) + c.keys + "{Esc}");
+        form.keys(shell::testkit::keysTo(kForm, c.field) + c.keys + "{Esc}");
         form.run();
         EXPECT_EQ(form.saved(c.field), c.saved);
     }
@@ -205,26 +193,10 @@ TEST(SecfactsFields, BlankTextLinesBecomeNone) {
         SCOPED_TRACE("field " + std::to_string(c.field) + " left with " + c.leave);
         FormRun form(kForm);
         form.store({{c.field, c.stored}});
-        form.keys(keysTo(c.field) + c.leave + "{Esc}");
+        form.keys(shell::testkit::keysTo(kForm, c.field) + c.leave + "{Esc}");
         form.run();
         EXPECT_EQ(form.saved(c.field), c.saved);
     }
-}
-
-// The form's editor dialect: the caret is a character, and the keys only WAGEPLAN acts on pass
-// unnoticed, except Ctrl+Page Up and Down, which end an amount's edit.
-TEST(SecfactsFields, CaretIsTypedAndWageplansExtraKeysAreIgnored) {
-    FormRun form(kForm);
-    form.store({{3, blanks(20)}});
-    form.keys("A^B{CtrlPageUp}C{CtrlPageDown}D{CtrlF7}E{AltF7}F\r\r");
-    form.keys("1{CtrlF7}2{AltF7}3\r");                // field 5
-    form.keys("4{CtrlPageDown}5\r6{CtrlPageUp}7\r");  // fields 6 and 7
-    form.keys("{Esc}");
-    form.run();
-    EXPECT_EQ(form.saved(3), padded("A^BCDEF", 20));
-    EXPECT_EQ(form.saved(5), "       123");
-    EXPECT_EQ(form.saved(6), "         5");
-    EXPECT_EQ(form.saved(7), "          7");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -236,51 +208,8 @@ TEST(SecfactsPages, EachPageMatchesItsHandWrittenScreen) {
             kForm, page, fs::path(TESTDATA_DIR) / ("page" + std::to_string(page) + ".txt"));
 }
 
-TEST(SecfactsPages, OpeningShowsTheTitleAndHighlightsTheSecFileNumber) {
-    FormRun form(kForm);
-    form.store({{3, padded("2-12345", 20)}});
-    shell::testkit::fillScreen(form.console());
-    form.check([](const Screen& screen) {
-        EXPECT_EQ(shell::rowText(screen, 2), std::string(40, '#') + blanks(29) + "EXHIBIT 'A'");
-        EXPECT_EQ(rowColours(screen, 2), std::string(40, 's') + std::string(40, 'g'));
-        EXPECT_EQ(shell::testkit::pageLabel(screen), "PAGE 01 OF 04");
-        EXPECT_EQ(shell::rowText(screen, 6).substr(56, 21), padded("2-12345", 20) + ".");
-        EXPECT_TRUE(shell::testkit::isCurrent(kForm, screen, 3));
-        EXPECT_EQ(screen.cursorColumn, 57);  // the text editor starts on the field's first cell
-        EXPECT_TRUE(screen.cursorVisible);
-    });
-    form.keys("{Esc}");
-    form.run();
-    // The cursor is not hidden for the save.
-    EXPECT_TRUE(form.backend().presented().cursorVisible);
-}
-
 // ---------------------------------------------------------------------------------------------
 // Moving through the form
-
-TEST(SecfactsNavigation, FieldsWrapWithinTheirPageAndPagesWrapOverTheFour) {
-    // clang-format off
-    const shell::testkit::Landing kCases[] = {
-        {                                    "{Up}", 20, "PAGE 01 OF 04"},
-        {                                  "{Up}\r",  3, "PAGE 01 OF 04"},
-        {                         "{F2}{F3}{F4}{Tab}",  3, "PAGE 01 OF 04"},
-        {                              "{PageDown}", 21, "PAGE 02 OF 04"},
-        {                          "{PageDown}{Up}", 22, "PAGE 02 OF 04"},
-        {                      "{PageDown}{Up}{Up}", 21, "PAGE 02 OF 04"},
-        {                          "{PageDown}\r\r", 21, "PAGE 02 OF 04"},
-        {                "{PageDown}{PageDown}{Up}", 34, "PAGE 03 OF 04"},
-        {              "{PageDown}{PageDown}{Up}\r", 23, "PAGE 03 OF 04"},
-        {                                "{PageUp}", 35, "PAGE 04 OF 04"},
-        {                            "{PageUp}{Up}", 49, "PAGE 04 OF 04"},
-        {                          "{PageUp}{Up}\r", 35, "PAGE 04 OF 04"},
-        {                        "{PageUp}{PageUp}", 23, "PAGE 03 OF 04"},
-        {                    "\r\r{PageUp}{PageDown}",  3, "PAGE 01 OF 04"},
-        {"{PageDown}{PageDown}{PageDown}{PageDown}",  3, "PAGE 01 OF 04"},
-        {      "{PageDown}{PageDown}{PageDown}{Up}", 49, "PAGE 04 OF 04"},
-    };
-    // clang-format on
-    shell::testkit::expectLandings(kForm, kCases);
-}
 
 // Whatever key ends an edit, what was typed stays in the field and is saved.
 TEST(SecfactsNavigation, ValueTypedAndLeftByAnyKeyIsSaved) {
@@ -307,78 +236,16 @@ TEST(SecfactsNavigation, ValueTypedAndLeftByAnyKeyIsSaved) {
     }
 }
 
-TEST(SecfactsNavigation, HelpRedrawsThePageAndHighlightsTheFieldAgain) {
-    FormRun form(kForm);
-    form.store({{26, padded("OLD", 40)}});
-    form.keys("{PageDown}{PageDown}\r\r\rNEW{F1}");
-    form.check([](const Screen& screen) {
-        EXPECT_EQ(shell::rowText(screen, 24).substr(20, 14), "SELECT USING (");
-        EXPECT_EQ(rowColours(screen, 24).substr(20, 40), std::string(40, 'c'));
-    });
-    form.keys("{Esc}");
-    form.check([](const Screen& screen) {
-        EXPECT_EQ(shell::testkit::pageLabel(screen), "PAGE 03 OF 04");
-        EXPECT_EQ(shell::rowText(screen, 12).substr(0, 12), "NAME....>NEW");
-        EXPECT_EQ(shell::rowText(screen, 24), blanks(80));
-        EXPECT_TRUE(shell::testkit::isCurrent(kForm, screen, 26));
-    });
-    form.keys("{Esc}");
-    form.run();
-    EXPECT_EQ(form.saved(26), padded("NEW", 40));
-}
-
-// ---------------------------------------------------------------------------------------------
-// The item help
-
-TEST(SecfactsHelp, ItemHelpShowsThePageAndFieldRecordsOnTheirRows) {
-    shell::testkit::TempPackage package;
-    std::string file;
-    for (int record = 1; record <= 28; ++record)
-        file += padded("HELP RECORD " + std::to_string(record), 80);
-    shell::testkit::writeFile("HELPSEC9.OVL", file);
-    auto record = [&](int n) { return file.substr(static_cast<size_t>(n - 1) * 80, 80); };
-
-    // clang-format off
-    const struct {
-        int16_t page;
-        int16_t field;
-        std::vector<int> pageRecords;  // rows 7, 8, 9
-        int row12;                     // 0: the row stays blank
-        int row13;
-    } kCases[] = {
-        {1,  3,       {2}, 10,  0},
-        {1,  4,       {2},  0, 11},
-        {1,  5,       {2}, 12,  0},
-        {1, 13,       {2}, 20,  0},
-        {1, 14,       {2},  0, 21},
-        {1, 17,       {2}, 24,  0},
-        {1, 20,       {2}, 25,  0},
-        {2, 22,    {3, 4}, 26,  0},
-        {3, 23,    {5, 6}, 27,  0},
-        {3, 34,    {5, 6}, 28,  0},
-        {4, 44, {7, 8, 9}, 27,  0},
-        {4, 48, {7, 8, 9}, 28,  0},
-        {4, 49, {7, 8, 9}, 28,  0},
-    };
-    // clang-format on
-    for (const auto& c : kCases) {
-        SCOPED_TRACE("page " + std::to_string(c.page) + " field " + std::to_string(c.field));
-        shell::MemoryBackend backend;
-        shell::Console console(backend);
-        shell::ItemHelpPage(console, secfacts::kItemHelp, c.page, c.field);
-        const Screen& screen = console.screen();
-        EXPECT_EQ(shell::rowText(screen, 5), record(1));
-        EXPECT_EQ(rowColours(screen, 5), std::string(80, 'r'));
-        for (int row = 7; row <= 9; ++row) {
-            const size_t index = static_cast<size_t>(row - 7);
-            EXPECT_EQ(shell::rowText(screen, row),
-                      index < c.pageRecords.size() ? record(c.pageRecords[index]) : blanks(80))
-                << "row " << row;
-        }
-        EXPECT_EQ(shell::rowText(screen, 10).substr(30, 19), "CURRENT ENTRY FIELD");
-        EXPECT_EQ(shell::rowText(screen, 12), c.row12 ? record(c.row12) : blanks(80));
-        EXPECT_EQ(shell::rowText(screen, 13), c.row13 ? record(c.row13) : blanks(80));
-    }
-}
-
 }  // namespace
+
+// The page and field keys, the editor dialect and the help as every form has them, with this
+// form's settings as the user meets them.
+INSTANTIATE_FORM_BEHAVIOUR(Secfacts, secfacts::kDefinition,
+                           {.startField = 3,
+                            .pageUpEnters = shell::PageEntryField::First,
+                            .pageDownEnters = shell::PageEntryField::First,
+                            .extraExitKeys = false,
+                            .caretTyped = true,
+                            .amountsReformatted = false,
+                            .cursorHiddenForSave = false,
+                            .cyanHelpPrompt = true});

@@ -116,6 +116,16 @@ inline constexpr PageItem kIncomeExpensesMiscPage[] = {
 };
 // clang-format on
 
+// Row 24, below the page area: the three labels and total income, total expenses and available
+// disposable income.
+// clang-format off
+inline constexpr PageItem kTotalsLine[] = {
+    heading(24,  1, " TTL INCOME "),     value(kTtlIncome, shell::colors::Highlight),
+    heading(24, 28, " TTL EXPENSES "),   value(kTtlExpenses, shell::colors::Highlight),
+    heading(24, 54, " AVL DISPOSABLE "), value(kAvlDisposable, shell::colors::Highlight),
+};
+// clang-format on
+
 // Page 1 also shows the utilities total and page 2 the insurance total; rows 24 (the totals line)
 // and 25 belong to the whole form.
 // clang-format off

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "fields.h"
+#include "form_behaviour_tests.h"
 #include "form_checks.h"
 #include "form_run.h"
-#include "item_help.h"
 #include "screen_dump.h"
 
 namespace {
@@ -20,7 +20,6 @@ using shell::testkit::FieldValues;
 using shell::testkit::FormRun;
 using shell::testkit::readFile;
 using shell::testkit::rowColours;
-using shell::testkit::writeFile;
 
 const shell::FormDefinition& kForm = wageplan::kDefinition;
 
@@ -104,25 +103,6 @@ void expectTotalsRow(const Screen& screen, const std::string& income, const std:
     EXPECT_EQ(rowColours(screen, 24), kTotalsColours);
 }
 
-TEST(WageplanRun, PageAndFieldMovesLandWhereTheFormSays) {
-    // clang-format off
-    const shell::testkit::Landing kCases[] = {
-        {                          "{PageUp}", 89, "PAGE 04 OF 04"},
-        {                "{PageUp}{PageDown}",  3, "PAGE 01 OF 04"},
-        {        "{PageDown}{PageDown}{PageUp}", 40, "PAGE 02 OF 04"},
-        {"{PageDown}{PageDown}{PageDown}{PageDown}",  3, "PAGE 01 OF 04"},
-        {                              "{Up}", 19, "PAGE 01 OF 04"},
-        {                            "{Up}\r",  3, "PAGE 01 OF 04"},
-        {                        "{PageUp}\r", 60, "PAGE 04 OF 04"},
-        {                    "{PageUp}\r{Up}", 89, "PAGE 04 OF 04"},
-        {                  "{PageDown}\r\r\r\r", 24, "PAGE 02 OF 04"},
-        {    "{PageDown}{PageDown}\r\r\r\r\r\r", 47, "PAGE 03 OF 04"},
-        {                   "{F2}{Tab}{Down}",  4, "PAGE 01 OF 04"},
-    };
-    // clang-format on
-    shell::testkit::expectLandings(kForm, kCases);
-}
-
 TEST(WageplanRun, PageChangesLeaveTheTitleAndTheTotalsLineAlone) {
     FormRun form(kForm);
     form.store({{92, "       500"}, {93, "      1234"}, {94, "      -734"}});
@@ -147,33 +127,11 @@ TEST(WageplanRun, PageChangesLeaveTheTitleAndTheTotalsLineAlone) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// The form's settings, as the user meets them
-
-TEST(WageplanSettings, CtrlF7AndAltF7EndAnEditAndTheCaretIsRefused) {
-    FormRun form(kForm);
-    form.store({{23, std::string(20, ' ')}});
-    // Each of these keys ends the edit of field 3, so the next digit starts a new value.
-    form.keys("250{CtrlF7}7{AltF7}8{CtrlPageDown}9\r");
-    // Field 23, the first other insurance: a caret is not a character of this form.
-    form.keys("{PageDown}\r\r\rA^B{CtrlPageUp}C\r");
-    form.keys("{Esc}");
-    form.run();
-    EXPECT_EQ(form.saved(3), "         9");
-    // Ctrl+Page Up ended the edit, so C was typed from the field's start again.
-    EXPECT_EQ(form.saved(23), "CB                  ");
-}
-
-TEST(WageplanSettings, CursorIsHiddenBeforeTheSave) {
-    FormRun form(kForm);
-    form.check([](const Screen& screen) { EXPECT_TRUE(screen.cursorVisible); });
-    form.keys("{Esc}");
-    form.run();
-    EXPECT_FALSE(form.backend().presented().cursorVisible);
-}
+// The running totals
 
 // A stored 2.5 is taken as 2 (ties to even) before its change moves the totals: typing 5 moves
 // total expenses by 3, not by 2.5.
-TEST(WageplanSettings, OldValueIsRoundedBeforeTheTotalsMove) {
+TEST(WageplanRun, OldValueIsRoundedBeforeTheTotalsMove) {
     FormRun form(kForm);
     form.store({{3, "       2.5"}, {93, "        10"}, {94, "       -10"}});
     form.keys("5{Esc}");
@@ -181,20 +139,6 @@ TEST(WageplanSettings, OldValueIsRoundedBeforeTheTotalsMove) {
     EXPECT_EQ(form.saved(93), "        13");
     EXPECT_EQ(form.saved(94), "       -13");
 }
-
-TEST(WageplanSettings, HelpPromptStandsInTheNormalColours) {
-    FormRun form(kForm);
-    form.keys("{F1}");
-    form.check([](const Screen& screen) {
-        EXPECT_EQ(shell::rowText(screen, 24).substr(20, 14), "SELECT USING (");
-        EXPECT_EQ(rowColours(screen, 24).substr(20, 40), std::string(40, 'w'));
-    });
-    form.keys("{Esc}{Esc}");
-    form.run();
-}
-
-// ---------------------------------------------------------------------------------------------
-// The running totals
 
 TEST(WageplanRun, WorkedExampleMovesTheTotalsAndShowsThem) {
     FormRun form(kForm);
@@ -313,58 +257,16 @@ TEST(WageplanRun, HelpAfterANewAmountKeepsItAndRedrawsTheTotalsLine) {
     EXPECT_EQ(form.saved(94), "      -250");
 }
 
-// ---------------------------------------------------------------------------------------------
-// The item help
-
-TEST(WageplanHelp, ItemHelpShowsTheRecordsOfTheField) {
-    shell::testkit::TempPackage package;
-    std::string file;
-    for (int record = 1; record <= 19; ++record) {
-        std::string line = "HELP RECORD " + std::to_string(record);
-        line.resize(80, ' ');
-        file += line;
-    }
-    writeFile("HLPSEC35.OVL", file);
-    auto record = [&](int n) { return file.substr((n - 1) * 80, 80); };
-
-    // clang-format off
-    const struct {
-        int16_t page;
-        int16_t field;
-        std::vector<int> records;  // on rows 16, 17, ...
-    } kCases[] = {
-        {1,  3, {1, 2, 3}},
-        {1, 19, {1, 2, 3}},
-        {2, 28,       {4}},
-        {2, 29,    {5, 6}},
-        {2, 39,    {5, 6}},
-        {2, 40,       {7}},
-        {3, 41,    {8, 9}},
-        {3, 42,  {10, 11}},
-        {3, 43,      {12}},
-        {3, 44,      {13}},
-        {3, 57,      {14}},
-        {3, 58,      {15}},
-        {3, 47,      {16}},
-        {4, 87,      {17}},
-        {4, 61,      {18}},
-        {4, 89,      {19}}
-    };
-    // clang-format on
-    for (const auto& c : kCases) {
-        SCOPED_TRACE("field " + std::to_string(c.field));
-        shell::MemoryBackend backend;
-        shell::Console console(backend);
-        shell::ItemHelpPage(console, wageplan::kItemHelp, c.page, c.field);
-        const Screen& screen = console.screen();
-        EXPECT_EQ(shell::rowText(screen, 5).substr(25, 30), "CHAPTER 13 INCOME AND EXPENSES");
-        for (int row = 16; row <= 19; ++row) {
-            const size_t index = static_cast<size_t>(row - 16);
-            EXPECT_EQ(shell::rowText(screen, row),
-                      index < c.records.size() ? record(c.records[index]) : std::string(80, ' '))
-                << "row " << row;
-        }
-    }
-}
-
 }  // namespace
+
+// The page and field keys, the editor dialect and the help as every form has them, with this
+// form's settings as the user meets them.
+INSTANTIATE_FORM_BEHAVIOUR(Wageplan, wageplan::kDefinition,
+                           {.startField = 3,
+                            .pageUpEnters = shell::PageEntryField::Last,
+                            .pageDownEnters = shell::PageEntryField::First,
+                            .extraExitKeys = true,
+                            .caretTyped = false,
+                            .amountsReformatted = true,
+                            .cursorHiddenForSave = true,
+                            .cyanHelpPrompt = false});

@@ -120,8 +120,9 @@ TEST_F(EngineTest, DirectoryOrFifoAtTheDataFileNameIsRefusedBeforeTheFormLoads) 
         } catch (const FatalError& error) {
             EXPECT_EQ(error.reason(), "is not a regular file");
         }
-        EXPECT_TRUE(hookLog.empty()) << hookLog.front();  // neither afterLoad nor a page
+        EXPECT_TRUE(hookLog.empty()) << hookLog.front();  // no afterLoad
         EXPECT_EQ(rowText(form.console().screen(), 2).substr(64), "ENGINE TEST FORM");
+        EXPECT_EQ(rowText(form.console().screen(), 6), std::string(80, ' '));  // and no page
         EXPECT_EQ(highlightedField(form.console().screen()), 0);
         EXPECT_EQ(fifo ? fs::is_fifo(form.dataFile()) : fs::is_directory(form.dataFile()), true);
     }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace shell {
@@ -29,5 +30,25 @@ struct FieldRow {
     int16_t offset;  // of its first byte in the record
     FieldKind kind;
 };
+
+// One field's text, all of its width: a new record's default, say.
+struct FieldText {
+    int16_t field;
+    std::string_view text;
+};
+
+// The row of `field` in a table whose numbers run one by one from its first row (the definition
+// check makes sure they do), or null when the table has no such field.
+constexpr const FieldRow* findRow(std::span<const FieldRow> fields, int field) {
+    if (fields.empty()) return nullptr;
+    const int index = field - fields.front().field;
+    if (index < 0 || index >= static_cast<int>(fields.size())) return nullptr;
+    return &fields[static_cast<size_t>(index)];
+}
+
+// The row of a field the table has.
+constexpr const FieldRow& fieldRow(std::span<const FieldRow> fields, int field) {
+    return *findRow(fields, field);
+}
 
 }  // namespace shell

@@ -3,34 +3,15 @@
 #include <cmath>
 #include <cstring>
 
+#include "computations.h"
 #include "fatal_error.h"
+#include "form_opening.h"
+#include "form_record.h"
 #include "number_text.h"
-#include "page_view.h"
+#include "page_painter.h"
 #include "record_file.h"
 
 namespace shell {
-
-std::vector<std::string> splitRecord(const FormDefinition& definition, std::string_view record) {
-    std::vector<std::string> texts;
-    texts.reserve(definition.fields.size());
-    size_t offset = 0;
-    for (const FieldRow& row : definition.fields) {
-        const size_t width = static_cast<size_t>(row.place.width);
-        std::string text(offset < record.size() ? record.substr(offset, width) : "");
-        text.resize(width, '\0');  // bytes the file never held read as code 0
-        texts.push_back(std::move(text));
-        offset += width;
-    }
-    return texts;
-}
-
-std::string joinRecord(const FormDefinition& definition, const std::vector<std::string>& texts) {
-    std::string record;
-    record.reserve(static_cast<size_t>(definition.recordLength));
-    for (const std::string& text : texts) record += text;
-    record.resize(static_cast<size_t>(definition.recordLength), ' ');
-    return record;
-}
 
 namespace {
 
@@ -57,20 +38,14 @@ public:
           page_(definition_.startPage),
           field_(definition_.startField) {}
 
-    void open() {
-        paintPage();
-        if (definition_.afterOpen) definition_.afterOpen(form_);
-        highlight();
-    }
-
-    // Edits field after field until Esc.
+    // Edits field after field until Esc, from the start field of the page the opening painted.
     void run() {
+        highlight();
         for (;;) {
             editCurrentField();
             if (code_ == Help && definition_.help) {
                 HelpMenu(console_, *definition_.help, page_, field_);
-                paintPage();
-                if (definition_.afterHelp) definition_.afterHelp(form_);
+                paintPageWithTotalsLine(form_, page_);
             }
             if (code_ == NextField) {
                 ++field_;
@@ -94,15 +69,14 @@ private:
         return definition_.pages[static_cast<size_t>(page_ - 1)];
     }
 
-    void paintPage() { shell::paintPage(form_, page_); }
-
     void highlight() {
         console_.setColors(0, 15);
         form_.showField(field_);
         console_.setColors(15, 0);
     }
 
-    // Steps 1 to 4 of a pass: the editor, then the edited text stored and shown again.
+    // Steps 1 to 4 of a pass: the editor, then the edited text stored, the computations kept and
+    // the afterEdit hook run, and the field shown again.
     void editCurrentField() {
         const FieldSpec& place = form_.fieldSpec(field_);
         const std::string textBefore = form_.text(field_);
@@ -123,8 +97,10 @@ private:
         }
         console_.setColors(15, 0);
         form_.text(field_) = std::move(editText);
+        for (const int16_t output : runComputations(form_, field_, oldValue))
+            showOnPage(form_, page_, output);
         if (definition_.afterEdit) definition_.afterEdit(form_, field_, oldValue, textBefore);
-        console_.setColors(15, 0);  // whatever colours the hook drew its totals in
+        console_.setColors(15, 0);  // whatever colours the outputs and the hook were drawn in
         form_.showField(field_);
     }
 
@@ -137,7 +113,7 @@ private:
         const PageEntryField entry = down ? definition_.onPageDown : definition_.onPageUp;
         field_ =
             entry == PageEntryField::First ? currentPage().firstField : currentPage().lastField;
-        paintPage();
+        paintFormPage(form_, page_);
     }
 
     FormState& form_;
@@ -206,8 +182,7 @@ void saveRecord(RecordFile& file, const std::string& record, const std::string& 
 }  // namespace
 
 void FormEngine(Console& console, const FormDefinition& definition, const std::string& casePath) {
-    requireRunnable(definition);
-    paintFrame(console, definition);
+    const FormOpening opening(console, definition);
 
     // The file stays open from load to save, so the save writes the very file that was read,
     // and no other program edits it meanwhile.
@@ -216,11 +191,9 @@ void FormEngine(Console& console, const FormDefinition& definition, const std::s
                                        /*requireRegular=*/true);
     const std::string loaded = file.read(1);
     const long long loadedSize = file.size();
-    FormState form{console, definition, splitRecord(definition, loaded), loadedSize};
-    if (definition.afterLoad) definition.afterLoad(form);
+    FormState form = opening.open(loaded, loadedSize);
 
     EditLoop loop(form);
-    loop.open();
     loop.run();
 
     if (definition.hideCursorBeforeSave) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "engine_test_fixture.h"
@@ -66,6 +68,20 @@ TEST(FormDefinitionCheck, EachBrokenFactIsNamed) {
     static constexpr ItemHelpTable kHelpWithoutField9{"X.OVL", "T", 10,           31,
                                                       false,   {},  kPartialHelp, false};
     static constexpr FieldRow kHeaderOnPage[] = {{3, "name", 0, {0, 0, 8}, 0, FieldKind::Text}};
+    static constexpr PageItem kLineInThePageArea[] = {label(23, 1, "TOTAL")};
+    static constexpr PageItem kLineOnTwoRows[] = {value(kTotalField), label(25, 20, "AND")};
+    static constexpr PageItem kLineWithAmountD[] = {value(9)};
+    static constexpr FieldText kNoSuchField[] = {{12, "X"}};
+    static constexpr FieldText kShortDefault[] = {{3, "SHORT"}};
+    static constexpr FieldText kTwoTags[] = {{kHeaderField, "TAG1"}, {kHeaderField, "TAG2"}};
+    static constexpr int16_t kAmountA[] = {4};
+    static constexpr int16_t kName[] = {3};
+    static constexpr int16_t kAmountATwice[] = {4, 4};
+    static constexpr auto withComputation = [](Computation computation) {
+        static Computation computations[1];
+        computations[0] = computation;
+        return std::span<const Computation>(computations);
+    };
     // clang-format off
     const struct {
         const char* fault;
@@ -105,7 +121,6 @@ TEST(FormDefinitionCheck, EachBrokenFactIsNamed) {
              static constexpr FormPage pages[] = {
                  {"P1", 3, 5, kMissingField}, kPages[1], kPages[2]};
              d.pages = pages;
-             d.paintPage = nullptr;
          }},
         {"a page item lies outside the page area",
          [](FormDefinition& d) {
@@ -134,6 +149,48 @@ TEST(FormDefinitionCheck, EachBrokenFactIsNamed) {
         {"the start field is not on the start page",
          [](FormDefinition& d) { d.startField = 6; }},
         {"the start page is not a page of the form", [](FormDefinition& d) { d.startPage = 4; }},
+        {"the totals line is not below the page area",
+         [](FormDefinition& d) { d.totalsLine = kLineInThePageArea; }},
+        {"the totals line is not one row",
+         [](FormDefinition& d) { d.totalsLine = kLineOnTwoRows; }},
+        {"the totals line shows a field that can be current",
+         [](FormDefinition& d) {
+             d.fields = withRow(9, {9, "amountD", 0, {25, 20, 10}, 43, FieldKind::Numeric});
+             d.totalsLine = kLineWithAmountD;
+         }},
+        {"a new record's default is not a field of the form",
+         [](FormDefinition& d) { d.newRecord = kNoSuchField; }},
+        {"a new record's default does not fill its field",
+         [](FormDefinition& d) { d.newRecord = kShortDefault; }},
+        {"a field has two defaults", [](FormDefinition& d) { d.newRecord = kTwoTags; }},
+        {"a computed field is not a field of the form",
+         [](FormDefinition& d) { d.computations = withComputation({12, kAmountA, {}}); }},
+        {"a computed field can be current",
+         [](FormDefinition& d) { d.computations = withComputation({5, kAmountA, {}}); }},
+        {"a field is computed twice",
+         [](FormDefinition& d) {
+             static constexpr Computation twice[] = {{kTotalField, kAmountA, {}},
+                                                     {kTotalField, {}, kAmountA}};
+             d.computations = twice;
+         }},
+        {"a computation's input is not an amount of the form",
+         [](FormDefinition& d) { d.computations = withComputation({kTotalField, kName, {}}); }},
+        {"a computation counts an input twice",
+         [](FormDefinition& d) {
+             d.computations = withComputation({kTotalField, kAmountATwice, {}});
+         }},
+        {"a computation counts an input twice",
+         [](FormDefinition& d) {
+             d.computations = withComputation({kTotalField, kAmountA, kAmountA});
+         }},
+        {"a computation has no inputs",
+         [](FormDefinition& d) { d.computations = withComputation({kTotalField, {}, {}}); }},
+        {"a figure moved by the change can move only by its own inputs",
+         [](FormDefinition& d) {
+             d.computations =
+                 withComputation({kTotalField, kAmountA, {}, ComputationPolicy::MovedByTheChange,
+                                  ComputedWhen::AnyInputChanges});
+         }},
         {"only a field that is never current may stand on no row",
          [](FormDefinition& d) {
              d.fields = kHeaderOnPage;
@@ -153,7 +210,7 @@ TEST(FormDefinitionCheck, EachBrokenFactIsNamed) {
     }
 }
 
-TEST_F(EngineTest, OpensWithFrameStartPageAndStartFieldAndCallsHooksInOrder) {
+TEST_F(EngineTest, OpensWithFrameStartPageTotalLineAndStartField) {
     FormRun form(kTestForm);
     writeFile(form.dataFile(), record({{4, "       250"}, {10, "       250"}}) + "TAIL");
     form.check([](const Screen& s) {
@@ -167,23 +224,21 @@ TEST_F(EngineTest, OpensWithFrameStartPageAndStartFieldAndCallsHooksInOrder) {
     });
     form.keys("{Esc}");
     form.run();
-    EXPECT_EQ(hookLog, (std::vector<std::string>{
-                           "afterLoad size=71 field4=[       250] colours=11,0",
-                           "paintPage 1",
-                           "afterOpen highlighted=0",
-                           "afterEdit 4 old=250 before=[       250] now=[       250]",
-                       }));
+    EXPECT_EQ(hookLog,
+              (std::vector<std::string>{
+                  "afterLoad field4=[       250] colours=11,0",
+                  "afterEdit 4 old=250 before=[       250] now=[       250] on PAGE 01 OF 03",
+              }));
     EXPECT_EQ(form.fileBytes(), record({{4, "       250"}, {10, "       250"}}) + "TAIL");
 }
 
-TEST_F(EngineTest, EngineDrawsThePagesFromTheirItemsUnlessTheFormPaintsThem) {
+TEST_F(EngineTest, EngineDrawsThePagesFromTheirItems) {
     static constexpr PageItem kEveryPage[] = {
         label(25, 20, "TOTAL ", colors::Highlight),
         value(kTotalField, colors::Highlight),
     };
     FormDefinition definition = kTestForm;
-    definition.paintPage = nullptr;
-    definition.afterOpen = nullptr;
+    definition.totalsLine = {};
     definition.everyPage = kEveryPage;
     definition.pageAreaLastRow = 24;
     // clang-format off
@@ -277,8 +332,8 @@ TEST_F(EngineTest, FrameBlanksThePageAreaOnlyWhenTheFormAsksForIt) {
         SCOPED_TRACE(blanks ? "blanking frame" : "plain frame");
         FormDefinition definition = kTestForm;
         definition.frameBlanksPageArea = blanks;
-        definition.paintPage = [](FormState&, int16_t) {};
-        definition.afterOpen = nullptr;
+        definition.pageAreaLastRow = 10;  // the page painter leaves row 20 to the frame
+        definition.totalsLine = {};
         FormRun form(definition);
         Console& console = form.console();
         console.setColors(7, 0);
@@ -345,7 +400,7 @@ TEST_F(EngineTest, CodesTheEngineIgnoresKeepTheFieldAndTheNextDigitReplacesTheVa
         "{CtrlPageUp}", "{CtrlPageDown}", "{CtrlF7}", "{AltF7}",
     };
     FormDefinition definition = kTestForm;
-    definition.dialect = kWageplanDialect;  // every one of these keys ends its editors
+    definition.dialect = kExtraExitKeysDialect;  // every one of these keys ends its editors
     for (const char* key : cases) {
         SCOPED_TRACE(key);
         FormRun form(definition);
@@ -390,15 +445,12 @@ TEST_F(EngineTest, HelpRoundTripRepaintsThePageAndKeepsTheFieldAndItsEdit) {
     });
     form.keys("{Esc}");
     form.run();
-    EXPECT_EQ(hookLog, (std::vector<std::string>{
-                           "afterLoad size=67 field4=[__________] colours=11,0",
-                           "paintPage 1",
-                           "afterOpen highlighted=0",
-                           "afterEdit 4 old=0 before=[__________] now=[        55]",
-                           "paintPage 1",
-                           "afterHelp",
-                           "afterEdit 4 old=55 before=[        55] now=[        55]",
-                       }));
+    EXPECT_EQ(hookLog,
+              (std::vector<std::string>{
+                  "afterLoad field4=[__________] colours=11,0",
+                  "afterEdit 4 old=0 before=[__________] now=[        55] on PAGE 01 OF 03",
+                  "afterEdit 4 old=55 before=[        55] now=[        55] on PAGE 01 OF 03",
+              }));
     EXPECT_EQ(form.saved(4), "        55");
 }
 
@@ -407,16 +459,15 @@ TEST_F(EngineTest, AfterEditGetsTheOldValueAndTheTextBeforeTheEdit) {
     form.store({{3, "ABC     "}, {4, "       250"}, {10, "       250"}});
     form.keys("300{Up}Z\r{PageDown}{Esc}");
     form.run();
-    EXPECT_EQ(hookLog, (std::vector<std::string>{
-                           "afterLoad size=67 field4=[       250] colours=11,0",
-                           "paintPage 1",
-                           "afterOpen highlighted=0",
-                           "afterEdit 4 old=250 before=[       250] now=[       300]",
-                           "afterEdit 3 old=0 before=[ABC     ] now=[ZBC     ]",
-                           "afterEdit 4 old=300 before=[       300] now=[       300]",
-                           "paintPage 2",
-                           "afterEdit 6 old=0 before=[____] now=[____]",
-                       }));
+    EXPECT_EQ(hookLog,
+              (std::vector<std::string>{
+                  "afterLoad field4=[       250] colours=11,0",
+                  "afterEdit 4 old=250 before=[       250] now=[       300] on PAGE 01 OF 03",
+                  "afterEdit 3 old=0 before=[ABC     ] now=[ZBC     ] on PAGE 01 OF 03",
+                  // Page Down ended the edit on page 1, then the engine painted page 2.
+                  "afterEdit 4 old=300 before=[       300] now=[       300] on PAGE 01 OF 03",
+                  "afterEdit 6 old=0 before=[____] now=[____] on PAGE 02 OF 03",
+              }));
     EXPECT_EQ(form.fileBytes(), record({{3, "ZBC     "}, {4, "       300"}, {10, "       300"}}));
 }
 
@@ -458,9 +509,9 @@ TEST_F(EngineTest, OldValueFollowsReformattingAndRounding) {
         });
         form.keys("{Esc}");
         form.run();
-        ASSERT_EQ(hookLog.size(), 4u);
-        EXPECT_TRUE(hookLog[3].starts_with("afterEdit 4 old=" + std::string(c.old) + " "))
-            << hookLog[3];
+        ASSERT_EQ(hookLog.size(), 2u);
+        EXPECT_TRUE(hookLog[1].starts_with("afterEdit 4 old=" + std::string(c.old) + " "))
+            << hookLog[1];
         EXPECT_EQ(form.saved(4), c.saved);
     }
 }
@@ -473,6 +524,85 @@ TEST_F(EngineTest, TenDigitAmountMovesItsTotalByItsTrueChange) {
     form.keys("1{Esc}");
     form.run();
     EXPECT_EQ(form.fileBytes(), record({{4, "         1"}, {10, "         1"}}));
+}
+
+// A file that holds less than one record starts from the new record's defaults, which afterLoad
+// sees; one that holds a whole record, even of zero bytes, keeps what it holds.
+TEST_F(EngineTest, NewRecordDefaultsFillAFileShorterThanARecord) {
+    static constexpr FieldText kDefaults[] = {{3, "NEW     "}, {kHeaderField, "TAG0"}};
+    FormDefinition definition = kTestForm;
+    definition.newRecord = kDefaults;
+    definition.afterLoad = [](FormState& state) { hookLog.push_back(state.text(3)); };
+    const std::string whole = record({{3, "SMITH   "}});
+    // clang-format off
+    const struct {
+        const char* what;
+        std::optional<std::string> file;  // none: there is no data file
+        std::string name;
+        std::string tag;
+    } cases[] = {
+        {"no data file",                 std::nullopt,          "NEW     ", "TAG0"},
+        {"a short file",                 whole.substr(0, 12),   "NEW     ", "TAG0"},
+        {"one byte short of a record",   whole.substr(0, 66),   "NEW     ", "TAG0"},
+        {"a whole record of zero bytes", std::string(67, '\0'), std::string(8, '\0'),
+                                                                std::string(4, '\0')},
+        {"a whole record",               whole,                 "SMITH   ", std::string(4, '\0')},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        hookLog.clear();
+        FormRun form(definition);
+        if (c.file) writeFile(form.dataFile(), *c.file);
+        form.check([&c](const Screen& s) {
+            std::string shown = c.name;
+            std::replace(shown.begin(), shown.end(), '\0', ' ');  // zero bytes show as blanks
+            EXPECT_EQ(fieldOnScreen(s, 3), shown);
+        });
+        form.keys("{Esc}");
+        form.run();
+        ASSERT_FALSE(hookLog.empty());
+        EXPECT_EQ(hookLog.front(), c.name);  // then the edit's line
+        EXPECT_EQ(form.saved(3), c.name);
+        EXPECT_EQ(form.saved(kHeaderField), c.tag);
+    }
+}
+
+// The opening draws the total line below the page area: page changes leave it standing, and an
+// edit that moves the total shows the new figure there in the line's colours, on any page.
+TEST_F(EngineTest, TotalLineStandsThroughPageChangesAndShowsEachMove) {
+    const std::string kColours = std::string(52, 'w') + std::string(17, 'h') + std::string(11, 'w');
+    FormRun form(kTestForm);
+    form.store({{4, "       250"}, {10, "       250"}});
+    form.keys("300{PageDown}");
+    form.check([&](const Screen& s) {
+        EXPECT_EQ(shownPage(s), 2);
+        EXPECT_EQ(rowText(s, 24).substr(52, 17), "TOTAL:        300");
+        EXPECT_EQ(rowColours(s, 24), kColours);
+    });
+    form.keys("\r5{PageUp}");  // amount C on page 2
+    form.check([&](const Screen& s) {
+        EXPECT_EQ(shownPage(s), 1);
+        EXPECT_EQ(rowText(s, 24).substr(52, 17), "TOTAL:        305");
+        EXPECT_EQ(rowColours(s, 24), kColours);
+    });
+    form.keys("{Esc}");
+    form.run();
+    EXPECT_EQ(form.saved(kTotalField), "       305");
+}
+
+// A computed field is drawn again where the screen shows it, and nowhere else: without the total
+// line, moving the total draws nothing.
+TEST_F(EngineTest, ComputedFieldIsShownOnlyWhereTheScreenShowsIt) {
+    FormDefinition definition = kTestForm;
+    definition.totalsLine = {};
+    FormRun form(definition);
+    form.store({{10, "       250"}});
+    form.keys("7\r");
+    form.check([](const Screen& s) { EXPECT_EQ(rowText(s, 24), std::string(80, ' ')); });
+    form.keys("{Esc}");
+    form.run();
+    EXPECT_EQ(form.saved(kTotalField), "       257");
 }
 
 TEST_F(EngineTest, CursorIsHiddenBeforeSavingOnlyWhenTheFormAsksForIt) {

@@ -23,7 +23,6 @@ struct FormState {
     Console& console;
     const FormDefinition& definition;
     std::vector<std::string> fieldTexts;  // indexed by field number - definition.firstField()
-    long long fileSize = 0;               // bytes in the data file when it was loaded
 
     std::string& text(int16_t field) { return fieldTexts[index(field)]; }
     const std::string& text(int16_t field) const { return fieldTexts[index(field)]; }

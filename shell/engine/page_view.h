@@ -2,7 +2,6 @@
 // sequence on the in-memory console: for printing and exporting, where there is no terminal.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,23 +12,16 @@
 
 namespace shell {
 
-// The frame a form opens on: the title on row 2, the first page's label on row 3 and, where the
-// definition says, rows 4 to 24 blanked; 11 on 0 left set.
-void paintFrame(Console& console, const FormDefinition& definition);
-
-// `page` drawn by the form's own painter, or by the engine's (paintFormPage) when it has none.
-void paintPage(FormState& form, int16_t page);
-
 struct FormView {
     std::vector<std::string> fieldTexts;  // as the form holds them once loaded (after afterLoad)
     std::vector<Screen> pages;            // pages[0] is page 1
 };
 
 // The form opened on `record` (record 1 of a data file of `fileSize` bytes), nothing saved: each
-// page as the screen stands on arriving there, from start-up's cleared screen through the frame,
-// afterLoad, the start page and afterOpen, then that page painted. The current field is not
-// highlighted and start-up's status line texts are not drawn, so the screen holds only what the
-// form itself shows.
+// page as the screen stands on arriving there, from start-up's cleared screen through the opening
+// (FormOpening: the frame, the load, the start page and the totals line), then that page painted.
+// The current field is not highlighted and start-up's status line texts are not drawn, so the
+// screen holds only what the form itself shows.
 FormView viewForm(const FormDefinition& definition, std::string_view record, long long fileSize);
 
 }  // namespace shell

@@ -44,7 +44,9 @@ struct EditorDialect {
 };
 
 constexpr EditorDialect kStandardDialect{false, true};
-constexpr EditorDialect kWageplanDialect{true, false};
+// More keys end an edit (Ctrl+Page Up and Down end a text too, Ctrl+F7 and Alt+F7 end either), and
+// the caret is no character.
+constexpr EditorDialect kExtraExitKeysDialect{true, false};
 
 // Digits only, shown right-aligned like a calculator. `text` has exactly `width` characters on
 // entry and on return. Writes in the colours in force, never outside the field.

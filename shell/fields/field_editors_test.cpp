@@ -226,7 +226,7 @@ TEST_F(NumericFieldTest, LeavesTheFieldAloneWhenEndedAtOnce) {
     paint(30, 10, zeros(10));
     backend.pushKey(ch(key::Esc));
     std::string text = zeros(10);
-    EXPECT_EQ(NumericFieldEditor(console, kWageplanDialect, row, column, width, text), Quit);
+    EXPECT_EQ(NumericFieldEditor(console, kExtraExitKeysDialect, row, column, width, text), Quit);
     EXPECT_EQ(text, zeros(10));
     EXPECT_EQ(console.screen().cells, before.cells);
 }
@@ -347,12 +347,12 @@ TEST_F(TextFieldTest, OverwriteInsertCursorKeysDeleteAndBackspace) {
           {ext(scan::CtrlPageUp), "ABCDE", 1, kBlock},
           {ch('^'), "^BCDE", 2, kBlock}},
          "^BCDE"},
-        {"no caret in WAGEPLAN",
+        {"no caret with the extra exit keys",
          5,
          "ABCDE",
          {{ch('^'), "ABCDE", 1, kBlock}, {ch('\\'), "\\BCDE", 2, kBlock}},
          "\\BCDE",
-         kWageplanDialect},
+         kExtraExitKeysDialect},
     };
     // clang-format on
     for (const TextCase& c : cases) {
@@ -401,8 +401,8 @@ TEST_F(TextFieldTest, CharacterSetsAcceptExactlyTheirCharacters) {
         EditorDialect dialect;
         bool caret;
     } sets[] = {
-        {0, kStandardDialect, true},  {0, kWageplanDialect, false}, {1, kStandardDialect, false},
-        {1, kWageplanDialect, false}, {2, kStandardDialect, false}, {-1, kStandardDialect, false},
+        {0, kStandardDialect, true},  {0, kExtraExitKeysDialect, false}, {1, kStandardDialect, false},
+        {1, kExtraExitKeysDialect, false}, {2, kStandardDialect, false}, {-1, kStandardDialect, false},
     };
     // clang-format on
     for (const auto& set : sets) {
@@ -526,7 +526,7 @@ TEST_F(FieldTest, EveryActionCodeFromItsKeyInEachDialect) {
     // clang-format off
     const struct {
         KeyInput key;
-        ActionCode numeric, numericWageplan, text, textWageplan;
+        ActionCode numeric, numericExtraExits, text, textExtraExits;
     } cases[] = {
         {ext(scan::Up), PreviousField, PreviousField, PreviousField, PreviousField},
         {ch(key::Enter), NextField, NextField, NextField, NextField},
@@ -564,9 +564,9 @@ TEST_F(FieldTest, EveryActionCodeFromItsKeyInEachDialect) {
             const char* editor;
         } runs[] = {
             {true, kStandardDialect, c.numeric, "numeric"},
-            {true, kWageplanDialect, c.numericWageplan, "numeric, WAGEPLAN"},
+            {true, kExtraExitKeysDialect, c.numericExtraExits, "numeric, extra exit keys"},
             {false, kStandardDialect, c.text, "text"},
-            {false, kWageplanDialect, c.textWageplan, "text, WAGEPLAN"},
+            {false, kExtraExitKeysDialect, c.textExtraExits, "text, extra exit keys"},
         };
         // clang-format on
         for (const auto& run : runs) {

@@ -1,15 +1,15 @@
 // A small form of the engine tests' own: three pages of text and numeric fields, a total kept by
-// difference in a field never current, a header field, a help table, and hooks that log every
-// call.
+// difference in a field never current and shown on a totals line, a header field, a help table,
+// and hooks that log every call.
 #pragma once
 
-#include <cmath>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "form_engine.h"
+#include "memory_backend.h"
 
 namespace shell::engine_test {
 
@@ -70,85 +70,63 @@ inline std::string visible(std::string_view text) {
     return out;
 }
 
-inline int highlightedCells(const Screen& screen) {
-    int count = 0;
-    for (int row = 4; row <= 24; ++row)
-        for (int column = 1; column <= kColumns; ++column)
-            count += screen.at(row, column).background == 7;
-    return count;
-}
+// The total line on row 24, below the page area: drawn by the opening and after help, and its
+// figure shown again when an edit moves it.
+constexpr PageItem kTotalLine[] = {heading(24, 53, "TOTAL: "),
+                                   value(kTotalField, colors::Highlight)};
 
-// Row 24 is cleared first: the help menu's prompt stands there until a form repaints the row.
-inline void showTotalLine(FormState& form) {
-    form.console.setColors(15, 0);
-    blankRows(form.console, 24, 24);
-    form.console.setColors(0, 15);
-    form.console.moveTo(24, 53);
-    form.console.write("TOTAL: ");
-    form.showField(kTotalField);
-    form.console.setColors(15, 0);
-}
-
-inline void paintTestPage(FormState& form, int16_t page) {
-    hookLog.push_back("paintPage " + std::to_string(page));
-    paintFormPage(form, page);
-}
+// Field 10 is the running total of the numeric fields, moved by each edit's change.
+constexpr int16_t kNumericFields[] = {4, 5, 7, 9};
+constexpr Computation kComputations[] = {
+    {kTotalField,
+     kNumericFields,
+     {},
+     ComputationPolicy::MovedByTheChange,
+     ComputedWhen::ItsInputIsEdited},
+};
 
 inline void logLoad(FormState& form) {
-    hookLog.push_back("afterLoad size=" + std::to_string(form.fileSize) + " field4=[" +
-                      visible(form.text(4)) +
+    hookLog.push_back("afterLoad field4=[" + visible(form.text(4)) +
                       "] colours=" + std::to_string(form.console.foreground()) + "," +
                       std::to_string(form.console.background()));
 }
 
-inline void logOpen(FormState& form) {
-    hookLog.push_back("afterOpen highlighted=" +
-                      std::to_string(highlightedCells(form.console.screen())));
-    showTotalLine(form);
-}
-
-// Keeps field 10 as the running total of the numeric fields, moved by each edit's change.
+// With the page that stands when the edit ends, which a page change repaints only afterwards.
 inline void logEdit(FormState& form, int16_t field, double oldValue, std::string_view textBefore) {
     std::ostringstream line;
     line.precision(17);
     line << "afterEdit " << field << " old=" << oldValue << " before=[" << visible(textBefore)
-         << "] now=[" << visible(form.text(field)) << "]";
+         << "] now=[" << visible(form.text(field)) << "] on "
+         << rowText(form.console.screen(), 3).substr(67);
     hookLog.push_back(line.str());
-    if (form.kind(field) != FieldKind::Numeric) return;
-    form.storeComputed(kTotalField,
-                       std::floor(form.value(kTotalField) - oldValue + form.value(field)));
-    showTotalLine(form);
-}
-
-inline void logHelp(FormState& form) {
-    hookLog.push_back("afterHelp");
-    showTotalLine(form);
 }
 
 constexpr FormDefinition kTestForm{
+    .program = "ENGTEST",
+    .menuTitle = "THE ENGINE'S TEST FORM",
     .title = "ENGINE TEST FORM",
     .titleColumn = 65,
     .frameBlanksPageArea = false,
     .fields = kFields,
     .extension = ".TST",
     .recordLength = kRecordLength,
+    .newRecord = {},
     .pages = kPages,
     .everyPage = {},
+    .totalsLine = kTotalLine,
     .pageAreaLastRow = 23,  // row 24 belongs to the total line
     .onPageUp = PageEntryField::Last,
     .onPageDown = PageEntryField::First,
     .startPage = 1,
     .startField = 4,  // not the page's first field, so that the start setting shows
+    .computations = kComputations,
     .reformatNumeric = true,
     .hideCursorBeforeSave = false,
     .roundOldValue = false,
     .dialect = kStandardDialect,
     .help = &kHelp,
-    .paintPage = paintTestPage,
     .afterLoad = logLoad,
-    .afterOpen = logOpen,
     .afterEdit = logEdit,
-    .afterHelp = logHelp,
 };
 static_assert(isRunnable(kTestForm));
 
