@@ -75,8 +75,8 @@ private:
         console_.setColors(15, 0);
     }
 
-    // Steps 1 to 4 of a pass: the editor, then the edited text stored, the computations kept and
-    // the afterEdit hook run, and the field shown again.
+    // The first half of a pass: the editor, then the edited text stored, the computations kept
+    // and the afterEdit hook run, and the field shown again.
     void editCurrentField() {
         const FieldSpec& place = form_.fieldSpec(field_);
         const std::string textBefore = form_.text(field_);

@@ -143,7 +143,7 @@ struct CursesBackend::State {
 
 void CursesBackend::State::start(const TerminalSetup& setup) {
     // The character set is all the screen needs of the user's locale; loading every category
-    // took 0.09 ms of the 1.5 ms to the first screen.
+    // was a measurable share of the time to the first screen.
     std::setlocale(LC_CTYPE, "");
     abilities.utf8 = localeIsUtf8();
     signals.open(setup.outputFd);

@@ -33,6 +33,20 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
+// Without a pseudo-terminal (some containers) none of these tests can run: they are skipped,
+// saying so, rather than aborted.
+class PseudoTerminalEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        const int master = posix_openpt(O_RDWR | O_NOCTTY);
+        const bool usable = master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0;
+        if (master >= 0) close(master);
+        if (!usable) GTEST_SKIP() << "no pseudo-terminal can be had here";
+    }
+};
+const ::testing::Environment* const kPseudoTerminalCheck =
+    ::testing::AddGlobalTestEnvironment(new PseudoTerminalEnvironment);
+
 // A pseudo-terminal whose far end the test plays: it types into it and collects what the
 // program writes (collected continuously, so a large repaint never blocks the program).
 class Pty {
