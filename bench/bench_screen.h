@@ -8,7 +8,6 @@
 extern "C" {
 #endif
 
-#define BENCH_FORM_COUNT 4
 #define BENCH_ROWS 25
 #define BENCH_COLUMNS 80
 

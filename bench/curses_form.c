@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
         if (strcmp(argv[1], bench_forms[i].name) == 0) form = &bench_forms[i];
     }
     if (form == NULL) {
-        fputs("usage: bench_curses WAGEPLAN|BIZLEDGR|SECFACTS|FIRMLEDG\n", stderr);
+        fputs("usage: bench_curses FORM\n", stderr);
         return 2;
     }
     setlocale(LC_ALL, "");

@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
         if (strcmp(argv[1], bench_forms[i].name) == 0) form = &bench_forms[i];
     }
     if (form == NULL) {
-        fputs("usage: bench_floor WAGEPLAN|BIZLEDGR|SECFACTS|FIRMLEDG\n", stderr);
+        fputs("usage: bench_floor FORM\n", stderr);
         return 2;
     }
     if (tcgetattr(0, &saved) != 0) return 1;

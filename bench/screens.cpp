@@ -15,29 +15,15 @@
 #include <string>
 #include <vector>
 
-#include "bizledgr.h"
 #include "case_settings.h"
 #include "cell_style.h"
-#include "firmledg.h"
+#include "form_engine.h"
+#include "form_registry.h"
 #include "memory_backend.h"
 #include "scan_codes.h"
-#include "secfacts.h"
 #include "startup.h"
-#include "wageplan.h"
 
 namespace {
-
-struct Form {
-    const char* name;
-    const shell::FormDefinition& definition;
-};
-
-const Form kForms[] = {
-    {"WAGEPLAN", wageplan::kDefinition},
-    {"BIZLEDGR", bizledgr::kDefinition},
-    {"SECFACTS", secfacts::kDefinition},
-    {"FIRMLEDG", firmledg::kDefinition},
-};
 
 // The terminal the benchmark runs on: xterm-256color in a UTF-8 locale.
 const shell::TerminalAbilities kTerminal{true, 256, true};
@@ -79,7 +65,8 @@ void enterSamplePackage() {
     std::ofstream("SETUP.DAT", std::ios::binary) << setup;
 }
 
-std::vector<shell::Screen> screensOf(const Form& form, const std::vector<Step>& steps) {
+std::vector<shell::Screen> screensOf(const shell::FormDefinition& form,
+                                     const std::vector<Step>& steps) {
     std::vector<shell::Screen> screens;
     shell::MemoryBackend backend;
     auto keep = [&screens](const shell::Screen& screen) { screens.push_back(screen); };
@@ -91,15 +78,15 @@ std::vector<shell::Screen> screensOf(const Form& form, const std::vector<Step>& 
     shell::Console console(backend);
     try {
         shell::runForm(console, [&form](shell::Console& c, const std::string& casePath) {
-            shell::FormEngine(c, form.definition, casePath);
+            shell::FormEngine(c, form, casePath);
         });
     } catch (const shell::ScriptExhausted&) {
         // The keys are all typed: the form is left unsaved, as the benchmark leaves it.
     }
-    std::string dataFile = std::string("CASES/SAMPLE") + std::string(form.definition.extension);
+    std::string dataFile = std::string("CASES/SAMPLE") + std::string(form.extension);
     std::remove(dataFile.c_str());
     if (screens.size() != steps.size() + 1) {
-        throw std::runtime_error(std::string(form.name) + ": the form did not take every key");
+        throw std::runtime_error(std::string(form.program) + ": the form did not take every key");
     }
     return screens;
 }
@@ -144,9 +131,11 @@ int main(int argc, char** argv) {
         out << "/* Written by bench_screens: each form's screens on the sample case, from the\n"
                "   first one through one after each key. */\n"
                "#include \"bench_screen.h\"\n\n";
-        for (size_t f = 0; f < std::size(kForms); ++f) {
-            const Form& form = kForms[f];
-            std::vector<Step> steps = stepsFor(form.definition);
+        const auto forms = forms::all();
+        out << "#define BENCH_FORM_COUNT " << forms.size() << "\n\n";
+        for (size_t f = 0; f < forms.size(); ++f) {
+            const shell::FormDefinition& form = *forms[f];
+            std::vector<Step> steps = stepsFor(form);
             std::vector<shell::Screen> screens = screensOf(form, steps);
             out << "static const struct bench_screen bench_screens_" << f << "[] = {\n";
             for (size_t s = 0; s < screens.size(); ++s) {
@@ -160,8 +149,8 @@ int main(int argc, char** argv) {
             out << "};\n\n";
         }
         out << "static const struct bench_form bench_forms[BENCH_FORM_COUNT] = {\n";
-        for (size_t f = 0; f < std::size(kForms); ++f) {
-            out << "  {\"" << kForms[f].name << "\", " << stepsFor(kForms[f].definition).size()
+        for (size_t f = 0; f < forms.size(); ++f) {
+            out << "  {\"" << forms[f]->program << "\", " << stepsFor(*forms[f]).size()
                 << ", bench_steps_" << f << ", bench_screens_" << f << "},\n";
         }
         out << "};\n";

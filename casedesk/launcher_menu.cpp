@@ -40,9 +40,10 @@ constexpr int16_t kPathLabelRow = 9;
 constexpr int16_t kPathRow = 10;
 constexpr int16_t kFormsLabelRow = 12;
 constexpr int16_t kFirstFormRow = 13;
-constexpr int16_t kPrintRow = 17;
-constexpr int16_t kQuitRow = 18;
+constexpr auto kPrintRow = static_cast<int16_t>(kFirstFormRow + kFormPrograms.size());
+constexpr auto kQuitRow = static_cast<int16_t>(kPrintRow + 1);
 constexpr int16_t kHintRow = 23;
+static_assert(kQuitRow < kHintRow, "the forms, Print and Quit fit above the hint");
 constexpr int16_t kMessageRow = 24;
 constexpr int16_t kStatusRow = 25;
 
@@ -156,7 +157,7 @@ private:
         for (size_t i = 0; i < kFormPrograms.size(); ++i) {
             const auto row = static_cast<int16_t>(kFirstFormRow + i);
             putItem(kFirstForm + static_cast<int>(i), row, kFormPrograms[i].program);
-            put(colors::Label, row, kFormTitleColumn, kFormPrograms[i].title);
+            put(colors::Label, row, kFormTitleColumn, kFormPrograms[i].menuTitle);
         }
         putItem(kPrintLine, kPrintRow, "Print");
         put(colors::Label, kPrintRow, kFormTitleColumn, kPrintText);

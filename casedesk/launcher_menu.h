@@ -1,29 +1,18 @@
-// The launcher's one screen: the current case, the four forms, Print and Quit.
+// The launcher's one screen: the current case, the forms, Print and Quit.
 #pragma once
 
-#include <array>
 #include <functional>
 #include <string>
 #include <string_view>
 
 #include "case_selection.h"
 #include "console.h"
+#include "form_list.h"
 
 namespace casedesk {
 
-struct FormProgram {
-    std::string_view program;  // the program file, in the package directory
-    std::string_view title;
-};
-
-// clang-format off
-inline constexpr std::array<FormProgram, 4> kFormPrograms{{
-    {"WAGEPLAN", "CHAPTER 13 INCOME AND EXPENSES"},
-    {"BIZLEDGR", "INCOME AND EXPENDITURES FOR A BUSINESS"},
-    {"SECFACTS", "EXHIBIT 'A'"},
-    {"FIRMLEDG", "INCOME AND EXPENDITURES OF A CORPORATION OR PARTNERSHIP"},
-}};
-// clang-format on
+// The forms, as their definitions name them (written by the build from the list of forms).
+using forms::kFormPrograms;
 
 struct MenuOutcome {
     CaseSelection selection;   // as the user left it

@@ -18,9 +18,9 @@ namespace fs = std::filesystem;
 
 // Record 1 of the form's file, code 0 where the file ends, as the forms read it; nothing when the
 // case has no such file.
-std::optional<LoadedForm> load(const CaseForm& form, const std::string& casePath) {
-    const std::string dosName = casePath + std::string(form.definition->extension);
-    const auto length = static_cast<size_t>(form.definition->recordLength);
+std::optional<LoadedForm> load(const shell::FormDefinition& form, const std::string& casePath) {
+    const std::string dosName = casePath + std::string(form.extension);
+    const auto length = static_cast<size_t>(form.recordLength);
     std::optional<shell::FileStart> start = shell::readFileStart(dosName, length);
     if (!start) return std::nullopt;
     start->bytes.resize(length, '\0');
@@ -57,10 +57,10 @@ std::vector<LoadedForm> loadForms(const std::string& casePath,
     const std::string caseHost = shell::resolveDosPath(casePath);
     std::vector<LoadedForm> loaded;
     for (const std::string_view program : programs) {
-        const CaseForm& form = *findForm(program);
+        const shell::FormDefinition& form = *forms::find(program);
         std::optional<LoadedForm> one = load(form, casePath);
         if (!one) {
-            const std::string dosName = casePath + std::string(form.definition->extension);
+            const std::string dosName = casePath + std::string(form.extension);
             throw shell::FatalError("cannot open", dosName, shell::resolveDosPath(dosName),
                                     std::strerror(ENOENT));
         }
@@ -68,8 +68,9 @@ std::vector<LoadedForm> loadForms(const std::string& casePath,
     }
     if (!programs.empty()) return loaded;
 
-    for (const CaseForm& form : caseForms())
-        if (std::optional<LoadedForm> one = load(form, casePath)) loaded.push_back(std::move(*one));
+    for (const shell::FormDefinition* form : forms::all())
+        if (std::optional<LoadedForm> one = load(*form, casePath))
+            loaded.push_back(std::move(*one));
     if (loaded.empty()) {
         std::error_code error;
         const bool directory = fs::is_directory(fs::path(caseHost).parent_path(), error);

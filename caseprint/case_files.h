@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "case_forms.h"
+#include "form_registry.h"
 
 namespace caseprint {
 
@@ -20,16 +20,17 @@ std::string selectedCasePath();
 std::string caseNameOf(std::string_view casePath);
 
 struct LoadedForm {
-    const CaseForm* form;
+    const shell::FormDefinition* form;
     std::string dosName;   // casePath + the form's extension
     std::string hostPath;  // where that is on this system
     std::string record;    // record 1: recordLength bytes, code 0 where the file ends
     long long fileSize;    // bytes in the file
 };
 
-// Record 1 of each form named by `programs` (as caseForms() spells them), in that order; with none
-// named, of every form whose data file exists, in the forms' order. Throws FatalError for a named
-// form whose file cannot be read, and for a case that has none of the files when none is named.
+// Record 1 of each form named by `programs` (as the forms' definitions spell them), in that order;
+// with none named, of every form whose data file exists, in the forms' order. Throws FatalError for
+// a named form whose file cannot be read, and for a case that has none of the files when none is
+// named.
 std::vector<LoadedForm> loadForms(const std::string& casePath,
                                   std::span<const std::string_view> programs);
 

@@ -76,7 +76,7 @@ int runCasePrint(std::span<const std::string_view> arguments, std::ostream& out,
     }
     try {
         if (options.help) {
-            writeStandardOutput(out, kUsage, outClosed);
+            writeStandardOutput(out, usage(), outClosed);
         } else {
             print(options, out, outClosed);
         }

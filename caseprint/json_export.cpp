@@ -70,7 +70,7 @@ Json valueOf(const std::string& text) {
 }
 
 Json fieldsOf(const PrintedForm& form) {
-    const shell::FormDefinition& definition = *form.data.form->definition;
+    const shell::FormDefinition& definition = *form.data.form;
     Json fields = Json::array();
     for (size_t i = 0; i < definition.fields.size(); ++i) {
         const shell::FieldRow& row = definition.fields[i];
@@ -112,7 +112,7 @@ std::string jsonDocument(std::string_view casePath, std::span<const PrintedForm>
         {"forms", Json::array()},
     };
     for (const PrintedForm& form : forms) {
-        const shell::FormDefinition& definition = *form.data.form->definition;
+        const shell::FormDefinition& definition = *form.data.form;
         document["forms"].push_back({
             {"program", form.data.form->program},
             {"title", definition.title},

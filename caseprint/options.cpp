@@ -3,24 +3,35 @@
 #include <algorithm>
 #include <array>
 
-#include "case_forms.h"
+#include "form_registry.h"
 
 namespace caseprint {
 
-const std::string_view kUsage =
-    "usage: CASEPRINT [--case NAME] [--format text|json|pdf] [--output FILE] [--paper letter|a4]\n"
-    "                 [FORM...]\n"
-    "Prints the forms of a case as the screens show them (text, 80 columns, a form feed between\n"
-    "pages), exports their fields (json), or lays the pages out on paper (pdf).\n"
-    "  --case NAME      the case as a DOS name (C:\\CASES\\SMITH); default: the one SETUP.DAT\n"
-    "                   selects\n"
-    "  --format FORMAT  text (the default), json or pdf\n"
-    "  --output FILE    the file to write (\"-\": standard output); default: standard output,\n"
-    "                   for pdf the case's own NAME.PDF beside its data files\n"
-    "  --paper PAPER    letter (the default) or a4, for pdf\n"
-    "  FORM             WAGEPLAN, BIZLEDGR, SECFACTS or FIRMLEDG, in any case; default: every\n"
-    "                   form whose data file the case has\n"
-    "  --help           this text\n";
+std::string usage() {
+    std::string names = forms::programNames();
+    // "A, B, C or D"
+    if (const size_t last = names.rfind(", "); last != std::string::npos)
+        names.replace(last, 2, " or ");
+    return "usage: CASEPRINT [--case NAME] [--format text|json|pdf] [--output FILE] [--paper "
+           "letter|a4]\n"
+           "                 [FORM...]\n"
+           "Prints the forms of a case as the screens show them (text, 80 columns, a form feed "
+           "between\n"
+           "pages), exports their fields (json), or lays the pages out on paper (pdf).\n"
+           "  --case NAME      the case as a DOS name (C:\\CASES\\SMITH); default: the one "
+           "SETUP.DAT\n"
+           "                   selects\n"
+           "  --format FORMAT  text (the default), json or pdf\n"
+           "  --output FILE    the file to write (\"-\": standard output); default: standard "
+           "output,\n"
+           "                   for pdf the case's own NAME.PDF beside its data files\n"
+           "  --paper PAPER    letter (the default) or a4, for pdf\n"
+           "  FORM             " +
+           names +
+           ", in any case; default: every\n"
+           "                   form whose data file the case has\n"
+           "  --help           this text\n";
+}
 
 namespace {
 
@@ -52,10 +63,10 @@ Options parseOptions(std::span<const std::string_view> arguments) {
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
         if (optionsEnded || !argument.starts_with("-") || argument == "-") {
-            const CaseForm* form = findForm(argument);
+            const shell::FormDefinition* form = forms::find(argument);
             if (form == nullptr)
-                throw UsageError("no form is called \"" + std::string(argument) +
-                                 "\" (WAGEPLAN, BIZLEDGR, SECFACTS, FIRMLEDG)");
+                throw UsageError("no form is called \"" + std::string(argument) + "\" (" +
+                                 forms::programNames() + ")");
             if (std::find(options.forms.begin(), options.forms.end(), form->program) ==
                 options.forms.end())
                 options.forms.push_back(form->program);

@@ -28,7 +28,7 @@ struct UsageError : std::runtime_error {
 };
 
 // The usage text --help prints, one line per option.
-extern const std::string_view kUsage;
+std::string usage();
 
 // Reads the arguments after the program name. Options and form names may come in any order;
 // "--opt value" and "--opt=value" both work and "--" ends the options. A form named twice is

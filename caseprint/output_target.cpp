@@ -4,10 +4,13 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <iterator>
 #include <string_view>
+#include <vector>
 
 #include "dos_path.h"
 #include "fatal_error.h"
+#include "form_registry.h"
 
 namespace caseprint {
 namespace {
@@ -22,27 +25,26 @@ struct KeptFile {
                             // package directory; Itself: a host path
 };
 
-constexpr KeptFile kKeptFiles[] = {
-    {Owner::Case, ".I13"},
-    {Owner::Case, ".IN2"},
-    {Owner::Case, ".EXA"},
-    {Owner::Case, ".IN3"},
+// The package's own files; each form adds its data file, its program and its help file.
+constexpr KeptFile kPackageFiles[] = {
     {Owner::Package, "SETUP.DAT"},
     {Owner::Package, "TRANSIT.DAT"},
     {Owner::Package, "HELPGENL.OVL"},
-    {Owner::Package, "HLPSEC35.OVL"},
-    {Owner::Package, "HELPSEC4.OVL"},
-    {Owner::Package, "HELPSEC9.OVL"},
-    {Owner::Package, "HLPSEC36.OVL"},
-    {Owner::Package, "WAGEPLAN"},
-    {Owner::Package, "BIZLEDGR"},
-    {Owner::Package, "SECFACTS"},
-    {Owner::Package, "FIRMLEDG"},
     {Owner::Package, "CASEDESK.EXE"},
     {Owner::Package, "CASEPRINT"},
     // The program running, wherever it was started from.
     {Owner::Itself, "/proc/self/exe"},
 };
+
+std::vector<KeptFile> keptFiles() {
+    std::vector<KeptFile> kept(std::begin(kPackageFiles), std::end(kPackageFiles));
+    for (const shell::FormDefinition* form : forms::all()) {
+        kept.push_back({Owner::Case, form->extension});
+        kept.push_back({Owner::Package, form->program});
+        if (form->help != nullptr) kept.push_back({Owner::Package, form->help->fileName});
+    }
+    return kept;
+}
 
 bool sameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -72,7 +74,7 @@ void refuseKeptFile(const std::string& hostPath, const std::string& shownName,
     // A name not there yet is taken by name: made, it would be read as the file it is named for.
     const bool exists = ::stat(hostPath.c_str(), &output) == 0;
     if (!exists && errno != ENOENT) return;
-    for (const KeptFile& kept : kKeptFiles) {
+    for (const KeptFile& kept : keptFiles()) {
         std::string dosName(kept.name), path(kept.name);
         try {
             if (kept.owner == Owner::Case) dosName = casePath + dosName;

@@ -163,7 +163,7 @@ public:
         }
         cairo_set_font_size(cr, kFooterSize);
         cairo_set_source_rgb(cr, 0.3, 0.3, 0.3);
-        const std::string title(form.data.form->definition->title);
+        const std::string title(form.data.form->title);
         const std::string pageText =
             "page " + std::to_string(number) + " of " + std::to_string(count);
         footer(title, sheet.left, sheet);

@@ -15,8 +15,7 @@ bool isBlank(std::string_view row) { return row.find_first_not_of(' ') == std::s
 }  // namespace
 
 PrintedForm printForm(const LoadedForm& data) {
-    const shell::FormView view =
-        shell::viewForm(*data.form->definition, data.record, data.fileSize);
+    const shell::FormView view = shell::viewForm(*data.form, data.record, data.fileSize);
     PrintedForm printed{data, view.fieldTexts, {}};
     // Row 25 is printed for every page of a form that draws there on any page, so that all pages
     // of one form have the same rows.

@@ -11,20 +11,14 @@
 #include <map>
 #include <string>
 
-#include "bizledgr.h"
-#include "firmledg.h"
+#include "form_registry.h"
 #include "fuzz_kit.h"
 #include "help.h"
 #include "scan_codes.h"
-#include "secfacts.h"
 #include "startup.h"
 #include "test_package.h"
-#include "wageplan.h"
 
 namespace {
-
-const shell::FormDefinition* const kForms[] = {&wageplan::kDefinition, &bizledgr::kDefinition,
-                                               &secfacts::kDefinition, &firmledg::kDefinition};
 
 constexpr size_t kRecordLength = 80;
 
@@ -72,7 +66,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Input header(data, size);
-    const shell::ItemHelpTable& table = *kForms[header.byte() % std::size(kForms)]->help;
+    const auto registry = forms::all();
+    const shell::ItemHelpTable& table = *registry[header.byte() % registry.size()]->help;
     const auto page = static_cast<int16_t>(static_cast<int8_t>(header.byte()));
     const auto field = static_cast<int16_t>(header.byte());
     fuzz::Input keys(header.take(header.byte() % 16));

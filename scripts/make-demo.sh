@@ -1,7 +1,7 @@
 #!/bin/bash
-# Lays out a package directory that can be used at once: the four form programs, the launcher and
-# CASEPRINT (copies from BUILD_DIR/bin), the help files the build wrote (BUILD_DIR/help/*.OVL), a
-# "SETUP.DAT" that selects the sample case C:\CASES\SAMPLE, and the directory CASES/.
+# Lays out a package directory that can be used at once: what `cmake --install` puts in a package
+# (the form programs, the launcher, CASEPRINT and the help files), a "SETUP.DAT" that selects the
+# sample case C:\CASES\SAMPLE, and the directory CASES/.
 #
 #   scripts/make-demo.sh BUILD_DIR [DEMO_DIR]     (DEMO_DIR defaults to ./demo)
 #
@@ -9,8 +9,6 @@
 # CASES/, and "SETUP.DAT" and "TRANSIT.DAT" as the programs left them. Run the package with
 #   cd DEMO_DIR && ./CASEDESK.EXE
 set -euo pipefail
-
-readonly PROGRAMS=(WAGEPLAN BIZLEDGR SECFACTS FIRMLEDG CASEDESK.EXE CASEPRINT)
 
 usage() {
     echo "usage: $0 BUILD_DIR [DEMO_DIR]" >&2
@@ -21,16 +19,14 @@ if [ $# -lt 1 ] || [ $# -gt 2 ]; then usage; fi
 build_dir=$1
 demo_dir=${2:-demo}
 [ -d "$build_dir/bin" ] || { echo "$0: $build_dir/bin: no such directory (build first)" >&2; exit 1; }
+[ -x "$build_dir/tools/setup_record" ] || { echo "$0: $build_dir/tools/setup_record is not built" >&2; exit 1; }
 
-missing=()
-for program in "${PROGRAMS[@]}"; do
-    [ -x "$build_dir/bin/$program" ] || missing+=("$program")
-done
-[ -x "$build_dir/tools/setup_record" ] || missing+=(tools/setup_record)
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "$0: not built in $build_dir/bin: ${missing[*]}" >&2
-    exit 1
-fi
+# The package as the install rule lays it out, staged first: the list of what a package holds is
+# the build's alone. A stage of its own, since tests lay out packages side by side.
+stage=$(mktemp -d "${TMPDIR:-/tmp}/package-stage.XXXXXX")
+trap 'rm -rf "$stage"' EXIT
+cmake --install "$build_dir" --prefix "$stage" >/dev/null ||
+    { echo "$0: cannot lay out the package from $build_dir (is everything built?)" >&2; exit 1; }
 
 mkdir -p "$demo_dir/CASES"
 
@@ -42,17 +38,8 @@ install_copy() {
     mv -f "$target.new" "$target"
 }
 
-for program in "${PROGRAMS[@]}"; do
-    install_copy "$build_dir/bin/$program" "$demo_dir/$program"
-done
-
-shopt -s nullglob
-help_files=("$build_dir"/help/*.OVL)
-if [ ${#help_files[@]} -eq 0 ]; then
-    echo "$0: warning: no help files in $build_dir/help: F1 will find none" >&2
-fi
-for help_file in "${help_files[@]}"; do
-    install_copy "$help_file" "$demo_dir/$(basename "$help_file")"
+for file in "$stage"/*; do
+    install_copy "$file" "$demo_dir/$(basename "$file")"
 done
 
 if [ ! -e "$demo_dir/SETUP.DAT" ]; then

@@ -1,4 +1,4 @@
 #include "bizledgr.h"
 #include "startup.h"
 
-int main() { return shell::runProgram("BIZLEDGR", bizledgr::kDefinition); }
+int main() { return shell::runProgram(bizledgr::kDefinition); }

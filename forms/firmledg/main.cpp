@@ -1,4 +1,4 @@
 #include "firmledg.h"
 #include "startup.h"
 
-int main() { return shell::runProgram("FIRMLEDG", firmledg::kDefinition); }
+int main() { return shell::runProgram(firmledg::kDefinition); }

@@ -1,4 +1,4 @@
 #include "secfacts.h"
 #include "startup.h"
 
-int main() { return shell::runProgram("SECFACTS", secfacts::kDefinition); }
+int main() { return shell::runProgram(secfacts::kDefinition); }

@@ -1,4 +1,4 @@
 #include "startup.h"
 #include "wageplan.h"
 
-int main() { return shell::runProgram("WAGEPLAN", wageplan::kDefinition); }
+int main() { return shell::runProgram(wageplan::kDefinition); }

@@ -122,10 +122,12 @@ int runProgram(const char* programName, const FormController& controller) {
     }
 }
 
-int runProgram(const char* programName, const FormDefinition& definition) {
-    return runProgram(programName, [&definition](Console& console, const std::string& casePath) {
-        FormEngine(console, definition, casePath);
-    });
+int runProgram(const FormDefinition& definition) {
+    const std::string programName(definition.program);
+    return runProgram(programName.c_str(),
+                      [&definition](Console& console, const std::string& casePath) {
+                          FormEngine(console, definition, casePath);
+                      });
 }
 
 }  // namespace shell

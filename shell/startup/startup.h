@@ -27,8 +27,9 @@ void runForm(Console& console, const FormController& controller);
 // terminal is restored and the message printed), else does not return.
 int runProgram(const char* programName, const FormController& controller);
 
-// A form program: `definition` run by the form engine. A form's main is this one call.
-int runProgram(const char* programName, const FormDefinition& definition);
+// A form program: `definition` run by the form engine, under the program name it gives. A form's
+// main is this one call.
+int runProgram(const FormDefinition& definition);
 
 // Ends a program that a signal or a lost terminal (`signal` 0) stopped: the terminal restored,
 // nothing saved (unless the signal came while the form was being saved, which then finished); a

@@ -4,4 +4,4 @@
 #include "engine_test_form.h"
 #include "startup.h"
 
-int main() { return shell::runProgram("ENGTEST", shell::engine_test::kTestForm); }
+int main() { return shell::runProgram(shell::engine_test::kTestForm); }

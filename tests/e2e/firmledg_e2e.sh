@@ -11,7 +11,7 @@ data=$package/CASES/SAMPLE.IN3
 rm -f "$data" "$package/TRANSIT.DAT"
 
 row() { printf '%-80s' "$1"; }
-help_line() { row "$(sed -n "$1p" "$E2E_SOURCE_DIR/help/HLPSEC36.txt")"; }
+help_line() { row "$(sed -n "$1p" "$E2E_SOURCE_DIR/forms/firmledg/HLPSEC36.txt")"; }
 
 start_session firmledg "$package" ./FIRMLEDG
 wait_for_text "ESC=Quit" 25

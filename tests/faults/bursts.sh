@@ -9,19 +9,17 @@ RELAY=$E2E_BUILD_DIR/tests/faults/burst_relay
 [ -x "$RELAY" ] || fail "$RELAY is not built"
 E2E_TIMEOUT=${BURST_TIMEOUT:-240}
 
-# Program | relay options | row:text the screen shows whatever the bytes did | record length
-# (a form's data file holds at least its record afterwards; the launcher has none). The launcher
-# gets no Enter, which would start a form or quit.
-table=(
-    "WAGEPLAN||2:INCOME AND EXPENSES|1560"
-    "BIZLEDGR||2:INCOME/EXP. (BUSINESS)|580"
-    "SECFACTS||2:EXHIBIT 'A'|1429"
-    "FIRMLEDG||2:INCOME/EXP. (CORP. OR PARTNER.)|165"
-    "CASEDESK.EXE|--no-enter|3:CASE AND FORM SELECTION|"
-)
-entry=$(printf '%s\n' "${table[@]}" | grep "^$1|") || fail "no such program in the table: $1"
-IFS='|' read -r program options shown length <<<"$entry"
-extensions=([1560]=I13 [580]=IN2 [1429]=EXA [165]=IN3)
+# What the screen shows whatever the bytes did, and what a form's data file holds afterwards, from
+# the list of forms the build writes: a form's title on row 2 and at least its record in the file;
+# the launcher's subtitle on row 3 and no data file. The launcher gets no Enter, which would start
+# a form or quit.
+if [ "$1" = CASEDESK.EXE ]; then
+    program=$1 options=--no-enter shown="3:CASE AND FORM SELECTION" length= extension=
+else
+    entry=$(grep -P "^$1\t" "$E2E_BUILD_DIR/forms/list/forms.tsv") || fail "no such form: $1"
+    IFS=$'\t' read -r program title extension length <<<"$entry"
+    options= shown="2:$title"
+fi
 
 package=$E2E_TMP/package
 if [ -n "$length" ]; then make_package "$package"; else make_package "$package" real; fi
@@ -60,7 +58,7 @@ done
 if [ -n "$length" ]; then
     wait_for_file "$package/CASEDESK.RAN"
     expect_file_bytes "$package/TRANSIT.DAT" Y
-    size=$(stat -c %s "$package/CASES/SAMPLE.${extensions[$length]}")
+    size=$(stat -c %s "$package/CASES/SAMPLE$extension")
     [ "$size" -ge "$length" ] || fail "the saved data file has $size bytes, not $length"
 else
     wait_for_exit
