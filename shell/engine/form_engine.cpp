@@ -181,6 +181,15 @@ void saveRecord(RecordFile& file, const std::string& record, const std::string& 
 
 }  // namespace
 
+std::string editRecord(Console& console, const FormDefinition& definition, std::string_view record,
+                       long long fileSize) {
+    const FormOpening opening(console, definition);
+    FormState form = opening.open(record, fileSize);
+    EditLoop loop(form);
+    loop.run();
+    return joinRecord(definition, form.fieldTexts);
+}
+
 void FormEngine(Console& console, const FormDefinition& definition, const std::string& casePath) {
     const FormOpening opening(console, definition);
 

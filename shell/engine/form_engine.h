@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "computations.h"
 #include "console.h"
@@ -18,5 +19,11 @@ namespace shell {
 
 // The form's FormController: runs the form on `casePath` + extension until Esc, then saves.
 void FormEngine(Console& console, const FormDefinition& definition, const std::string& casePath);
+
+// The same form and edit loop on `record` (record 1 of a data file of `fileSize` bytes) instead of
+// a file, until Esc: the record as a save would write it. Nothing is read or written; for what
+// must know what a run would make of a record before it touches the file.
+std::string editRecord(Console& console, const FormDefinition& definition, std::string_view record,
+                       long long fileSize);
 
 }  // namespace shell

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <vector>
 
 #include "engine_test_fixture.h"
+#include "scan_codes.h"
 #include "screen_dump.h"
 
 namespace shell::engine_test {
@@ -208,6 +210,24 @@ TEST(FormDefinitionCheck, EachBrokenFactIsNamed) {
         FormRun form(broken);
         EXPECT_THROW(form.run(), std::logic_error);
     }
+}
+
+// The edit loop on a record held in memory: what a save would write, and no file anywhere.
+TEST_F(EngineTest, EditRecordRunsTheLoopOnARecordAndTouchesNoFile) {
+    testkit::TempPackage package;
+    MemoryBackend backend;
+    backend.pushText("42");  // into amount A, the start field
+    backend.pushKey(ordinaryKey(key::Enter));
+    backend.pushKey(ordinaryKey(key::Esc));
+    Console console(backend);
+    const std::string before = record({{4, "        10"}, {10, "        10"}, {11, "TAG1"}});
+    const std::string after = editRecord(console, kTestForm, before, kRecordLength);
+    EXPECT_TRUE(backend.scriptDone());
+    const std::vector<std::string> texts = splitRecord(kTestForm, after);
+    EXPECT_EQ(texts[4 - 3], "        42");
+    EXPECT_EQ(texts[kTotalField - 3], "        42");  // the total kept as the form keeps it
+    EXPECT_EQ(texts[kHeaderField - 3], "TAG1");
+    EXPECT_TRUE(std::filesystem::is_empty(package.path()));
 }
 
 TEST_F(EngineTest, OpensWithFrameStartPageTotalLineAndStartField) {
