@@ -34,6 +34,8 @@ namespace {
 constexpr unsigned char kEsc = 27;
 constexpr int kQuietMsBeforeStream = 300;
 constexpr size_t kLargestBurst = 4096;
+// Beyond this much of the program's output held for the outer terminal, the program waits.
+constexpr size_t kMostOutputHeld = 64 << 20;
 
 struct Settings {
     unsigned seed = 1;
@@ -171,6 +173,11 @@ int main(int argc, char** argv) {
         tcsetattr(STDIN_FILENO, TCSANOW, &raw);
     }
     fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+    // The relay never waits for the outer terminal: a slow one (a loaded machine, a sanitizer
+    // build) would otherwise hold up the rest of a burst, an Esc's sequence cut in two among it.
+    const int outerFlags = fcntl(STDOUT_FILENO, F_GETFL);
+    fcntl(STDOUT_FILENO, F_SETFL, outerFlags | O_NONBLOCK);
+    std::string output;  // the program's screen, not yet taken by the outer terminal
 
     Noise noise(settings);
     std::string pending;  // the part of the current burst the terminal has not taken yet
@@ -195,8 +202,12 @@ int main(int argc, char** argv) {
                 if (fd >= 0) close(fd);
             }
         }
-        pollfd fds[2] = {{master, static_cast<short>(POLLIN | (pending.empty() ? 0 : POLLOUT)), 0},
-                         {inputOpen ? STDIN_FILENO : -1, POLLIN, 0}};
+        const bool roomForOutput = output.size() < kMostOutputHeld;
+        pollfd fds[3] = {
+            {master,
+             static_cast<short>((roomForOutput ? POLLIN : 0) | (pending.empty() ? 0 : POLLOUT)), 0},
+            {inputOpen ? STDIN_FILENO : -1, POLLIN, 0},
+            {output.empty() ? -1 : STDOUT_FILENO, POLLOUT, 0}};
         int timeout = 50;
         if (!drawn)
             timeout = -1;
@@ -204,11 +215,11 @@ int main(int argc, char** argv) {
             timeout = static_cast<int>(kQuietMsBeforeStream - (now - lastOutput));
         else if (pending.empty() && !noise.done())
             timeout = static_cast<int>(std::max(0LL, nextBurstAt - now));
-        if (poll(fds, 2, std::max(timeout, 0)) < 0 && errno != EINTR) break;
+        if (poll(fds, 3, std::max(timeout, 0)) < 0 && errno != EINTR) break;
         if (fds[0].revents & POLLIN) {
             const ssize_t n = read(master, buffer, sizeof buffer);
             if (n > 0) {
-                writeAll(STDOUT_FILENO, buffer, static_cast<size_t>(n));
+                output.append(buffer, static_cast<size_t>(n));
                 lastOutput = nowMs();
                 drawn = true;
             } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
@@ -225,6 +236,10 @@ int main(int argc, char** argv) {
                 nextBurstAt = nowMs() + noise.gapMs();
             }
         }
+        if (fds[2].revents & POLLOUT) {
+            const ssize_t n = write(STDOUT_FILENO, output.data(), output.size());
+            if (n > 0) output.erase(0, static_cast<size_t>(n));
+        }
         if (fds[1].revents & POLLIN) {
             const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
             if (n > 0) {
@@ -234,6 +249,8 @@ int main(int argc, char** argv) {
             }
         }
     }
+    fcntl(STDOUT_FILENO, F_SETFL, outerFlags);
+    writeAll(STDOUT_FILENO, output.data(), output.size());
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }

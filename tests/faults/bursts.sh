@@ -50,8 +50,9 @@ fi
 # Esc (twice where the bytes left the help open) ends it as it would have before; a lone Esc
 # takes ESCDELAY, which the relay sets to a second.
 ended() { [ -z "$(program_pid)" ]; }
+ended_or_idle() { ended || idle; }
 until ended; do
-    wait_until idle || wait_until ended || fail "$program neither waits for a key nor ends"
+    wait_until ended_or_idle || fail "$program neither waits for a key nor ends"
     ended || send Escape
     sleep 1.2
 done
