@@ -1,13 +1,16 @@
-// The launcher's one screen: the current case, the forms, Print and Quit.
+// The launcher's one screen: the current case, the forms, the copies of typing they kept, Print
+// and Quit.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "case_selection.h"
 #include "console.h"
 #include "form_list.h"
+#include "unsaved_copies.h"
 
 namespace casedesk {
 
@@ -28,10 +31,22 @@ using StartCheck =
 // result went or why there is none.
 using CasePrinter = std::function<std::string(const CaseSelection& selection)>;
 
+// The copies of typing that the forms kept beside the case's data files, and what the menu does
+// with one (see unsaved_copies.h). Without `find`, none are shown.
+struct UnsavedCopyShelf {
+    std::function<std::vector<UnsavedCopy>(const CaseSelection& selection)> find;
+    std::function<std::string(const UnsavedCopy& copy)> restore;  // "" once it is the data file
+    std::function<std::string(const UnsavedCopy& copy)> discard;  // "" once it is gone
+};
+
 // Runs the menu until the user starts a form (Enter on it) or quits (Esc, or Enter on Quit). A
 // form is started only with a drive letter and a case name and when `canStart` agrees; Enter on
-// Print, with a drive letter and a case name, runs `print` and shows what it says.
+// Print, with a drive letter and a case name, runs `print` and shows what it says. Under the
+// forms, a line for each copy of the case on `shelf` (as many as fit above the hint): Enter
+// starts its form once `canStart` agrees and the copy is restored; Delete discards it after the
+// user confirms with Y.
 MenuOutcome runLauncherMenu(shell::Console& console, CaseSelection selection,
-                            const StartCheck& canStart, const CasePrinter& print);
+                            const StartCheck& canStart, const CasePrinter& print,
+                            const UnsavedCopyShelf& shelf = {});
 
 }  // namespace casedesk

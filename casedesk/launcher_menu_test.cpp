@@ -35,6 +35,28 @@ struct LauncherMenuTest : ::testing::Test {
         return "Printed to /cases/" + selection.caseName + ".PDF";
     };
 
+    // The copies the shelf holds for any case; opening one says `restoreSays`.
+    std::vector<UnsavedCopy> shelved;
+    std::vector<std::string> restored, discarded;
+    std::string restoreSays;
+    UnsavedCopyShelf shelf{
+        [this](const CaseSelection&) { return shelved; },
+        [this](const UnsavedCopy& copy) {
+            restored.push_back(copy.dosName);
+            return restoreSays;
+        },
+        [this](const UnsavedCopy& copy) {
+            discarded.push_back(copy.dosName);
+            std::erase_if(shelved, [&](const UnsavedCopy& c) { return c.dosName == copy.dosName; });
+            return std::string();
+        },
+    };
+    static UnsavedCopy copyOf(std::string_view program, int number, std::string modified) {
+        std::string name = "C:\\CASES\\SAMPLE.X.unsaved";
+        if (number > 1) name += '.' + std::to_string(number);
+        return {program, "C:\\CASES\\SAMPLE.X", name, std::move(modified)};
+    }
+
     void up(int times = 1) {
         for (int i = 0; i < times; ++i) backend.pushExtended(shell::scan::Up);
     }
@@ -44,7 +66,7 @@ struct LauncherMenuTest : ::testing::Test {
     void enter() { backend.pushKey(shell::ordinaryKey(shell::key::Enter)); }
     void esc() { backend.pushKey(shell::ordinaryKey(shell::key::Esc)); }
     MenuOutcome run(const CaseSelection& selection) {
-        MenuOutcome outcome = runLauncherMenu(console, selection, anyForm, printer);
+        MenuOutcome outcome = runLauncherMenu(console, selection, anyForm, printer, shelf);
         EXPECT_TRUE(backend.scriptDone());
         return outcome;
     }
@@ -255,6 +277,138 @@ TEST_F(LauncherMenuTest, AFormThatCannotStartIsReportedOnTheMenu) {
     down();
     enter();
     EXPECT_EQ(run(sample).program, "FIRMLEDG");
+}
+
+// The copies' lines stand under the forms and push Print and Quit down, as many as fit above the
+// hint; the last one shown counts those left out. On a copy line the hint says what Enter and
+// Delete do.
+TEST_F(LauncherMenuTest, CopiesOfTypingStandUnderTheFormsAndPushPrintAndQuitDown) {
+    const std::string print = padded("   Print      ALL FORMS OF THE CASE AS ONE PDF FILE");
+    const std::string quit = padded("   Quit");
+    const std::string hint =
+        padded("  Up/Down: choose a line   Enter: open the copy in its form   Delete: discard it");
+    auto line = [](const std::string& text) { return padded("   Unsaved    " + text); };
+    // clang-format off
+    const struct {
+        int copies;
+        std::vector<std::string> rows;  // from row 17 down to row 22
+    } cases[] = {
+        {1, {line("WAGEPLAN AS TYPED, KEPT 2024-05-03 21:14"), print, quit, padded(""), padded(""),
+             padded("")}},
+        {2, {line("WAGEPLAN AS TYPED, KEPT 2024-05-03 21:14"),
+             line("BIZLEDGR AS TYPED, KEPT 2024-05-04 08:02"), print, quit, padded(""),
+             padded("")}},
+        {5, {line("WAGEPLAN AS TYPED, KEPT 2024-05-03 21:14"),
+             line("BIZLEDGR AS TYPED, KEPT 2024-05-04 08:02"),
+             line("SECFACTS AS TYPED, KEPT 2024-05-05 10:00"),
+             line("FIRMLEDG AS TYPED, KEPT 2024-05-06 11:11 (1 MORE)"), print, quit}},
+    };
+    // clang-format on
+    const UnsavedCopy all[] = {
+        copyOf("WAGEPLAN", 1, "2024-05-03 21:14"), copyOf("BIZLEDGR", 1, "2024-05-04 08:02"),
+        copyOf("SECFACTS", 1, "2024-05-05 10:00"), copyOf("FIRMLEDG", 1, "2024-05-06 11:11"),
+        copyOf("FIRMLEDG", 2, "2024-05-06 11:12")};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.copies);
+        shelved.assign(all, all + c.copies);
+        down(4);  // from WAGEPLAN to the first copy
+        backend.pushCheck([&](const Screen& s) {
+            EXPECT_EQ(rowText(s, 16).substr(0, 13), "   FIRMLEDG  ");
+            for (size_t i = 0; i < c.rows.size(); ++i)
+                EXPECT_EQ(rowText(s, static_cast<int>(17 + i)), c.rows[i]) << "row " << 17 + i;
+            EXPECT_EQ(rowBackgrounds(s, 17).substr(2, 10), std::string(10, '7'));
+            EXPECT_EQ(rowForegrounds(s, 17).substr(14, 8), std::string(8, 'B'));
+            EXPECT_EQ(rowText(s, 23), hint);
+            EXPECT_EQ(rowText(s, 25).substr(68), "ENTER=Select");
+        });
+        up(5);  // back over the first form to the case name: the usual hint again
+        backend.pushCheck([](const Screen& s) {
+            EXPECT_EQ(rowText(s, 23), padded("  Up/Down: choose a line   Enter: start the form   "
+                                             "Type to change the case"));
+        });
+        esc();
+        EXPECT_EQ(run(sample).program, "");
+    }
+}
+
+// Enter on a copy starts its form once the form can start and the copy is its data file again;
+// when either says no, the menu shows why and starts nothing.
+TEST_F(LauncherMenuTest, EnterOnACopyRestoresItAndStartsItsForm) {
+    // clang-format off
+    const struct {
+        const char* refusedStart;  // what the start check says for FIRMLEDG
+        std::string restoreSays;
+        std::string_view program;
+        size_t restores;
+        std::string message;
+    } cases[] = {
+        {"", "", "FIRMLEDG", 1, ""},
+        {"FIRMLEDG is missing.", "", "", 0, "FIRMLEDG is missing."},
+        {"", "Not opened: this case is open in another program; close it there first", "", 1,
+         "Not opened: this case is open in another program; close it there first"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        restored.clear();
+        restoreSays = c.restoreSays;
+        shelved = {copyOf("WAGEPLAN", 1, "2024-05-03 21:14"),
+                   copyOf("FIRMLEDG", 2, "2024-05-06 11:12")};
+        anyForm = [&](std::string_view program, const CaseSelection&) {
+            return program == "FIRMLEDG" ? std::string(c.refusedStart) : std::string();
+        };
+        down(5);
+        enter();
+        if (c.program.empty()) {
+            backend.pushCheck([&](const Screen& s) {
+                EXPECT_EQ(rowText(s, 24), padded("  " + c.message));
+                EXPECT_EQ(rowBackgrounds(s, 18).substr(2, 10), std::string(10, '7'));
+            });
+            esc();
+        }
+        const MenuOutcome outcome = run(sample);
+        EXPECT_EQ(outcome.program, c.program);
+        EXPECT_EQ(restored, std::vector<std::string>(c.restores, "C:\\CASES\\SAMPLE.X.unsaved.2"));
+    }
+}
+
+// Delete on a copy asks on the message row; only Y discards it, and its line goes.
+TEST_F(LauncherMenuTest, DeleteOnACopyDiscardsItAfterYes) {
+    // clang-format off
+    const struct {
+        char answer;
+        size_t discards;
+        std::string message;  // after the answer
+        std::string row18;
+    } cases[] = {
+        {'n', 0, "", padded("   Unsaved    FIRMLEDG AS TYPED, KEPT 2024-05-06 11:12")},
+        {'y', 1, "The unsaved FIRMLEDG copy of 2024-05-06 11:12 is discarded.",
+         padded("   Print      ALL FORMS OF THE CASE AS ONE PDF FILE")},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        discarded.clear();
+        shelved = {copyOf("WAGEPLAN", 1, "2024-05-03 21:14"),
+                   copyOf("FIRMLEDG", 2, "2024-05-06 11:12")};
+        down(5);
+        backend.pushExtended(shell::scan::Delete);
+        backend.pushCheck([](const Screen& s) {
+            EXPECT_EQ(rowText(s, 24),
+                      padded("  Discard the unsaved FIRMLEDG copy of 2024-05-06 11:12? Y/N"));
+        });
+        backend.pushKey(shell::ordinaryKey(static_cast<unsigned char>(c.answer)));
+        backend.pushCheck([&](const Screen& s) {
+            EXPECT_EQ(rowText(s, 24), padded(c.message.empty() ? "" : "  " + c.message));
+            EXPECT_EQ(rowText(s, 18), c.row18);
+            // The current line: the copy kept, or the one left above it.
+            EXPECT_EQ(rowBackgrounds(s, c.discards == 0 ? 18 : 17).substr(2, 10),
+                      std::string(10, '7'));
+        });
+        esc();
+        EXPECT_EQ(run(sample).program, "");
+        EXPECT_EQ(discarded, std::vector<std::string>(c.discards, "C:\\CASES\\SAMPLE.X.unsaved.2"));
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The launcher stand-in: shows the current case, lets the user change it, prints its forms, and
-// starts a form in its own place; each form starts it again when it ends.
+// The launcher stand-in: shows the current case, lets the user change it, prints its forms, opens
+// or discards what a form kept of the typing when it ended unsaved, and starts a form in its own
+// place; each form starts it again when it ends.
 #include <exception>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "setup_file.h"
 #include "start_check.h"
 #include "startup.h"
+#include "unsaved_copies.h"
 
 namespace {
 
@@ -34,7 +36,11 @@ int run() {
     shell::Console console(backend);
     casedesk::MenuOutcome outcome;
     try {
-        outcome = casedesk::runLauncherMenu(console, stored, readyToStart, casedesk::printCase);
+        const casedesk::UnsavedCopyShelf shelf{casedesk::findUnsavedCopies,
+                                               casedesk::restoreUnsavedCopy,
+                                               casedesk::discardUnsavedCopy};
+        outcome =
+            casedesk::runLauncherMenu(console, stored, readyToStart, casedesk::printCase, shelf);
         // A case the user changed is kept even when no form is started.
         if (outcome.program.empty() && outcome.selection != stored)
             casedesk::writeSetup(outcome.selection);

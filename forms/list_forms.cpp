@@ -1,5 +1,6 @@
-// Writes the header the launcher lists the forms from: each form's program and menu title, taken
-// from its definition, so that the launcher knows the forms without linking them; and the same
+// Writes the header the launcher lists the forms from: each form's program, menu title, data-file
+// extension and record length, taken from its definition, so that the launcher knows the forms
+// (and finds what they kept beside their data files) without linking them; and the same
 // list as lines of tab-separated fields (program, title, data-file extension, record length) for
 // the test scripts.
 //
@@ -34,11 +35,14 @@ int main(int argc, char** argv) {
            "#pragma once\n\n#include <array>\n#include <string_view>\n\nnamespace forms {\n\n"
            "struct FormProgram {\n"
            "    std::string_view program;  // the program file, in the package directory\n"
-           "    std::string_view menuTitle;\n};\n\n"
+           "    std::string_view menuTitle;\n"
+           "    std::string_view extension;  // of its data file, appended to the case path\n"
+           "    int recordLength;\n};\n\n"
            "inline constexpr std::array<FormProgram, "
         << forms::all().size() << "> kFormPrograms{{\n";
     for (const shell::FormDefinition* form : forms::all())
-        out << "    {" << quoted(form->program) << ", " << quoted(form->menuTitle) << "},\n";
+        out << "    {" << quoted(form->program) << ", " << quoted(form->menuTitle) << ", "
+            << quoted(form->extension) << ", " << form->recordLength << "},\n";
     out << "}};\n\n}  // namespace forms\n";
     out.close();
     std::ofstream table(argv[2]);

@@ -128,6 +128,78 @@ TEST_F(EngineTest, DirectoryOrFifoAtTheDataFileNameIsRefusedBeforeTheFormLoads) 
     }
 }
 
+// Something that ends the run before Esc (a check that throws, as a stop signal throws from the
+// key wait, or a fatal error) leaves the data file as it was and keeps the record
+// as typed beside it, the field being edited included and its total moved; what changed nothing
+// writes nothing. The exception passes on as it came.
+TEST_F(EngineTest, ARunEndedBeforeEscKeepsWhatWasTypedBesideTheDataFile) {
+    struct Stopped {};  // no std::exception, as the terminal's stop is none
+    const std::string stored =
+        record({{3, "JONES   "}, {4, "       100"}, {5, "        20"}, {10, "       120"}});
+    const std::string typed42 =
+        record({{3, "JONES   "}, {4, "        42"}, {5, "        20"}, {10, "        62"}});
+    const std::string taken = "every name beside it is taken";
+    // clang-format off
+    const struct {
+        const char* name;
+        std::optional<std::string> file;  // none: no data file yet
+        const char* keys;                 // then what ends the run: "stopped" or "fatal"
+        bool namesTaken;                  // CASE.TST.unsaved to .unsaved.99 are there
+        const char* ended;
+        std::optional<std::string> kept;
+        bool notKept;
+    } cases[] = {
+        {"an amount being typed", stored, "42", false, "stopped", typed42, false},
+        {"a name being typed after an amount", stored, "42\r\rSM", false, "stopped",
+         record({{3, "SMNES   "}, {4, "        42"}, {5, "        20"}, {10, "        62"}}), false},
+        {"a field entered after an edit, nothing typed into it", stored, "42\r", false,
+         "stopped", typed42, false},
+        {"a fatal error", stored, "42", false, "fatal", typed42, false},
+        {"keys that changed nothing", stored, "\r\rJ", false, "stopped", std::nullopt, false},
+        {"nothing typed into a new file", std::nullopt, "", false, "stopped", std::nullopt, false},
+        {"every name beside taken", stored, "42", true, "stopped", std::nullopt, true},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FormRun form(kTestForm);
+        if (c.file) writeFile(form.dataFile(), *c.file);
+        const fs::path copy = form.dir() / "CASE.TST.unsaved";
+        for (int number = 1; c.namesTaken && number <= 99; ++number) {
+            std::string name = copy.string();
+            if (number > 1) name += '.' + std::to_string(number);
+            writeFile(name, "");
+        }
+        form.keys(c.keys);
+        form.check([&c](const Screen&) {
+            if (std::string_view(c.ended) == "fatal")
+                throw FatalError("cannot read", "X", "x", "Input/output error");
+            throw Stopped{};
+        });
+        UnsavedTyping unsaved;
+        std::string ended = "ran to its end";
+        try {
+            FormEngine(form.console(), kTestForm, kCasePath, unsaved);
+        } catch (const Stopped&) {
+            ended = "stopped";
+        } catch (const FatalError&) {
+            ended = "fatal";
+        }
+        EXPECT_EQ(ended, c.ended);
+        EXPECT_EQ(form.fileBytes(), c.file.value_or(""));
+        EXPECT_EQ(unsaved.keptIn, c.kept ? copy.string() : "");
+        if (c.kept) {
+            EXPECT_EQ(readFile(copy), *c.kept);
+        }
+        if (!c.namesTaken) {
+            EXPECT_EQ(fs::exists(copy), c.kept.has_value());
+        }
+        std::string notKept;
+        if (c.notKept) notKept = form.dataFile().string() + ": " + taken;
+        EXPECT_EQ(unsaved.notKept, notKept);
+    }
+}
+
 // The probe run in the case directory, saving C:\CASE.TST there; `wrapper` runs it (strace).
 std::string probeCommand(const fs::path& dir, const std::string& wrapper = "") {
     return "cd '" + dir.string() + "' && CASEDESK_DRIVE_C='" + dir.string() + "' " + wrapper +

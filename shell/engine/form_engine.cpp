@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "computations.h"
 #include "fatal_error.h"
@@ -26,6 +27,26 @@ int64_t roundHalfEven(double value) {
     auto rounded = static_cast<int64_t>(whole);
     if (fraction > 0.5 || (fraction == 0.5 && rounded % 2 != 0)) ++rounded;
     return rounded;
+}
+
+// One field's edit while its editor runs: what the editor was handed and what the keys have made
+// of it so far (the editors change their text in place as keys arrive).
+struct FieldEdit {
+    int16_t field = 0;
+    std::string textBefore;  // the field's stored text
+    std::string handed;      // what the editor was given: re-formatted where the form asks for it
+    std::string text;        // the editor's working text
+    double oldValue = 0;     // as afterEdit gets it
+};
+
+// An ended edit as the loop keeps it: the text stored, the computations kept (each output shown
+// again on `shownOn`, when given), then the afterEdit hook.
+void keepEdit(FormState& form, FieldEdit edit, std::optional<int16_t> shownOn) {
+    form.text(edit.field) = std::move(edit.text);
+    for (const int16_t output : runComputations(form, edit.field, edit.oldValue))
+        if (shownOn) showOnPage(form, *shownOn, output);
+    if (form.definition.afterEdit)
+        form.definition.afterEdit(form, edit.field, edit.oldValue, edit.textBefore);
 }
 
 // The loop state of one run: where the user is and what the last editor returned.
@@ -64,6 +85,17 @@ public:
         }
     }
 
+    // The record as a save would write it at this moment, for a run that ends here: the field
+    // being edited as its editor holds it once keys have changed it, its edit kept as Esc would
+    // keep it (the outputs are computed but not shown, since nothing is shown any more).
+    std::string recordAsTyped() const {
+        if (!edit_ || edit_->text == edit_->handed)
+            return joinRecord(definition_, form_.fieldTexts);
+        FormState typed = form_;
+        keepEdit(typed, *edit_, std::nullopt);
+        return joinRecord(definition_, typed.fieldTexts);
+    }
+
 private:
     const FormPage& currentPage() const {
         return definition_.pages[static_cast<size_t>(page_ - 1)];
@@ -75,31 +107,33 @@ private:
         console_.setColors(15, 0);
     }
 
-    // The first half of a pass: the editor, then the edited text stored, the computations kept
-    // and the afterEdit hook run, and the field shown again.
+    // The first half of a pass: the editor, then its edit kept and the field shown again.
     void editCurrentField() {
         const FieldSpec& place = form_.fieldSpec(field_);
-        const std::string textBefore = form_.text(field_);
-        std::string editText = textBefore;
-        double oldValue = 0;
-        console_.setColors(0, 15);
-        if (form_.kind(field_) == FieldKind::Text) {
-            oldValue = numberValue(textBefore);
-            code_ = TextFieldEditor(console_, definition_.dialect, place.row, place.column,
-                                    place.width, editText, 0);
+        FieldEdit& edit = edit_.emplace();
+        edit.field = field_;
+        edit.textBefore = form_.text(field_);
+        edit.text = edit.textBefore;
+        const bool numeric = form_.kind(field_) != FieldKind::Text;
+        if (!numeric) {
+            edit.oldValue = numberValue(edit.textBefore);
         } else {
             if (definition_.reformatNumeric)
-                editText = rightAligned(numberValue(editText), place.width);
-            oldValue = numberValue(editText);
-            if (definition_.roundOldValue) oldValue = static_cast<double>(roundHalfEven(oldValue));
-            code_ = NumericFieldEditor(console_, definition_.dialect, place.row, place.column,
-                                       place.width, editText);
+                edit.text = rightAligned(numberValue(edit.text), place.width);
+            edit.oldValue = numberValue(edit.text);
+            if (definition_.roundOldValue)
+                edit.oldValue = static_cast<double>(roundHalfEven(edit.oldValue));
         }
+        edit.handed = edit.text;
+        console_.setColors(0, 15);
+        code_ = numeric ? NumericFieldEditor(console_, definition_.dialect, place.row, place.column,
+                                             place.width, edit.text)
+                        : TextFieldEditor(console_, definition_.dialect, place.row, place.column,
+                                          place.width, edit.text, 0);
         console_.setColors(15, 0);
-        form_.text(field_) = std::move(editText);
-        for (const int16_t output : runComputations(form_, field_, oldValue))
-            showOnPage(form_, page_, output);
-        if (definition_.afterEdit) definition_.afterEdit(form_, field_, oldValue, textBefore);
+        FieldEdit ended = std::move(edit);
+        edit_.reset();
+        keepEdit(form_, std::move(ended), page_);
         console_.setColors(15, 0);  // whatever colours the outputs and the hook were drawn in
         form_.showField(field_);
     }
@@ -122,7 +156,25 @@ private:
     int16_t page_;
     int16_t field_;
     ActionCode code_ = NoAction;
+    // The edit under way, held here rather than on the stack so that what was typed into the
+    // field can still be had when an exception passes out of its editor.
+    std::optional<FieldEdit> edit_;
 };
+
+// For a run the edit loop did not finish: the typed record beside the data file, unless it is the
+// record as opened (`opened`). Never throws in place of the exception that ended the loop.
+UnsavedTyping keepUnsaved(const RecordFile& file, const EditLoop& loop, const std::string& opened) {
+    UnsavedTyping unsaved;
+    try {
+        const std::string typed = loop.recordAsTyped();
+        if (typed != opened) unsaved.keptIn = file.keepBeside(kUnsavedSuffix, typed);
+    } catch (const FatalError& error) {
+        unsaved.notKept = error.hostPath() + ": " + error.reason();
+    } catch (...) {
+        unsaved.notKept = file.hostPath() + ": the typed record could not be made";
+    }
+    return unsaved;
+}
 
 // A save that did not end with the new record on disk: what the data file holds now.
 [[noreturn]] void saveFailed(const RecordFile& file, const std::string& holds) {
@@ -139,7 +191,7 @@ std::string stepFailed(const char* step, int error) {
                                   RecordFile::Place place) {
     std::string kept;
     try {
-        kept = "what was typed is in " + file.keepBeside(".unsaved", record);
+        kept = "what was typed is in " + file.keepBeside(kUnsavedSuffix, record);
     } catch (const FatalError& error) {
         kept = "what was typed could not be kept either (" + error.hostPath() + ": " +
                error.reason() + ")";
@@ -190,7 +242,8 @@ std::string editRecord(Console& console, const FormDefinition& definition, std::
     return joinRecord(definition, form.fieldTexts);
 }
 
-void FormEngine(Console& console, const FormDefinition& definition, const std::string& casePath) {
+void FormEngine(Console& console, const FormDefinition& definition, const std::string& casePath,
+                UnsavedTyping& unsaved) {
     const FormOpening opening(console, definition);
 
     // The file stays open from load to save, so the save writes the very file that was read,
@@ -201,15 +254,29 @@ void FormEngine(Console& console, const FormDefinition& definition, const std::s
     const std::string loaded = file.read(1);
     const long long loadedSize = file.size();
     FormState form = opening.open(loaded, loadedSize);
+    // What the save would write had nothing been typed: a new record's defaults are no typing.
+    const std::string opened = joinRecord(definition, form.fieldTexts);
 
     EditLoop loop(form);
-    loop.run();
+    try {
+        loop.run();
+    } catch (...) {
+        // The form ends without its save, whatever ended it (a stop signal or a terminal gone,
+        // which only the terminal can name, or a fatal error): the data file stays as it was.
+        unsaved = keepUnsaved(file, loop, opened);
+        throw;
+    }
 
     if (definition.hideCursorBeforeSave) {
         console.hideCursor();
         console.flush();
     }
     saveRecord(file, joinRecord(definition, form.fieldTexts), loaded, loadedSize);
+}
+
+void FormEngine(Console& console, const FormDefinition& definition, const std::string& casePath) {
+    UnsavedTyping unsaved;
+    FormEngine(console, definition, casePath, unsaved);
 }
 
 }  // namespace shell

@@ -9,6 +9,7 @@
 #include "form_engine.h"
 #include "process.h"
 #include "record_file.h"
+#include "stop_signals.h"
 
 namespace shell {
 
@@ -26,6 +27,22 @@ std::string readCasePath() {
 
 void reportUnexpected(const char* programName, std::string_view what) {
     printToStderr(escapeControlBytes(programName) + ": " + escapeControlBytes(what, true) + "\n");
+}
+
+// What became of the typing, to follow a message: "" when nothing was typed.
+std::string unsavedNote(const UnsavedTyping& unsaved) {
+    if (!unsaved.keptIn.empty()) return "not saved, what was typed is in " + unsaved.keptIn;
+    if (!unsaved.notKept.empty())
+        return "not saved, and what was typed could not be kept (" + unsaved.notKept + ")";
+    return {};
+}
+
+// A fatal error that ended the form while it was open also says where the typing went.
+FatalError withUnsavedNote(const FatalError& error, const UnsavedTyping& unsaved) {
+    const std::string note = unsavedNote(unsaved);
+    if (note.empty()) return error;
+    return FatalError(error.action(), error.dosName(), error.hostPath(),
+                      error.reason() + "; " + note);
 }
 
 void writeTransit() {
@@ -57,17 +74,30 @@ void runForm(Console& console, const FormController& controller) {
     console.moveTo(12, 1);
 }
 
-int endStopped(CursesBackend& backend, const char* programName, int signal) {
+std::string stoppedLine(std::string_view programName, int signal, const UnsavedTyping& unsaved) {
+    const std::string note = unsavedNote(unsaved);
+    if (signal == 0)
+        return escapeControlBytes(programName) + ": the terminal is gone; " +
+               (note.empty() ? "nothing saved" : escapeControlBytes(note, true)) + "\n";
+    if (note.empty()) return {};
+    std::string line = crashLine(escapeControlBytes(programName), signal);
+    line.pop_back();  // its newline, after which the note goes
+    return line + "; " + escapeControlBytes(note, true) + "\n";
+}
+
+int endStopped(CursesBackend& backend, const char* programName, int signal,
+               const UnsavedTyping& unsaved) {
     backend.restore();
+    printToStderr(stoppedLine(programName, signal, unsaved));
     if (signal != 0) {
         raiseWithDefaultAction(signal);
         return 128 + signal;
     }
-    reportUnexpected(programName, "the terminal is gone; nothing saved");
     return 1;
 }
 
-int runProgram(const char* programName, const FormController& controller) {
+int runProgram(const char* programName, const FormController& controller,
+               const UnsavedTyping& unsaved) {
     openMissingStandardDescriptors();
     rememberStartingSignals();
     reportCrashesAs(programName);
@@ -88,14 +118,16 @@ int runProgram(const char* programName, const FormController& controller) {
             runForm(console, thenStopped);
         } catch (const FatalError& error) {
             backend.restore();
-            report(error);
+            report(withUnsavedNote(error, unsaved));
             return 1;
         } catch (const ProgramStopped& stopped) {
             // Unless the save had begun, the data file keeps what it held before this run.
-            return endStopped(backend, programName, stopped.signal);
+            return endStopped(backend, programName, stopped.signal, unsaved);
         } catch (const std::exception& error) {
             backend.restore();
-            reportUnexpected(programName, error.what());
+            const std::string note = unsavedNote(unsaved);
+            reportUnexpected(programName,
+                             note.empty() ? error.what() : error.what() + ("; " + note));
             return 1;
         } catch (...) {
             backend.restore();  // never leave the terminal raw, whatever went wrong
@@ -124,10 +156,14 @@ int runProgram(const char* programName, const FormController& controller) {
 
 int runProgram(const FormDefinition& definition) {
     const std::string programName(definition.program);
-    return runProgram(programName.c_str(),
-                      [&definition](Console& console, const std::string& casePath) {
-                          FormEngine(console, definition, casePath);
-                      });
+    // Filled by the engine as an exception passes it, read by the message that exception leads to.
+    UnsavedTyping unsaved;
+    return runProgram(
+        programName.c_str(),
+        [&definition, &unsaved](Console& console, const std::string& casePath) {
+            FormEngine(console, definition, casePath, unsaved);
+        },
+        unsaved);
 }
 
 }  // namespace shell

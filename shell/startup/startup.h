@@ -7,6 +7,7 @@
 
 #include "console.h"
 #include "form_definition.h"
+#include "form_engine.h"
 
 namespace shell {
 
@@ -24,17 +25,25 @@ void drawStatusLine(Console& console);
 void runForm(Console& console, const FormController& controller);
 
 // The whole program on the real terminal; returns the exit status when it cannot go on (the
-// terminal is restored and the message printed), else does not return.
-int runProgram(const char* programName, const FormController& controller);
+// terminal is restored and the message printed), else does not return. `unsaved` is where the
+// controller says what it kept of the typing when it did not finish, for the message.
+int runProgram(const char* programName, const FormController& controller,
+               const UnsavedTyping& unsaved = {});
 
 // A form program: `definition` run by the form engine, under the program name it gives. A form's
 // main is this one call.
 int runProgram(const FormDefinition& definition);
 
 // Ends a program that a signal or a lost terminal (`signal` 0) stopped: the terminal restored,
-// nothing saved (unless the signal came while the form was being saved, which then finished); a
-// signal is raised again with its default action so that the parent sees it. Returns the exit
-// status should the program still be running.
-int endStopped(CursesBackend& backend, const char* programName, int signal);
+// nothing saved (unless the signal came while the form was being saved, which then finished), the
+// stoppedLine written; a signal is raised again with its default action so that the parent sees
+// it. Returns the exit status should the program still be running.
+int endStopped(CursesBackend& backend, const char* programName, int signal,
+               const UnsavedTyping& unsaved = {});
+
+// The line a stop writes to standard error, with its newline, or "" for none: a lost terminal
+// always says so, a signal only when the form kept (or could not keep) what was typed:
+// "WAGEPLAN: the terminal is gone; not saved, what was typed is in ./CASES/SAMPLE.I13.unsaved".
+std::string stoppedLine(std::string_view programName, int signal, const UnsavedTyping& unsaved);
 
 }  // namespace shell

@@ -213,6 +213,32 @@ TEST_F(StartupTest, AnySetupRecordOpensInsideThePackageOrFailsCleanly) {
     EXPECT_EQ(entries(dir_ / "up"), std::vector<std::string>{"pkg"});
 }
 
+// A lost terminal always says what became of the form; a signal only when something was typed.
+TEST(StoppedLineTest, SaysWhereTheTypingWentOrNothing) {
+    const UnsavedTyping kept{"./CASES/SAMPLE.I13.unsaved", ""};
+    const UnsavedTyping notKept{"", "./CASES/SAMPLE.I13.unsaved: Read-only file system"};
+    const std::string gone = "WAGEPLAN: the terminal is gone; ";
+    // clang-format off
+    const struct {
+        int signal;
+        UnsavedTyping unsaved;
+        std::string line;
+    } cases[] = {
+        {0,       {},      gone + "nothing saved\n"},
+        {0,       kept,    gone + "not saved, what was typed is in ./CASES/SAMPLE.I13.unsaved\n"},
+        {0,       notKept, gone + "not saved, and what was typed could not be kept "
+                                  "(./CASES/SAMPLE.I13.unsaved: Read-only file system)\n"},
+        {SIGTERM, {},      ""},
+        {SIGHUP,  kept,    "WAGEPLAN: ended by signal 1 (SIGHUP, Hangup); "
+                           "not saved, what was typed is in ./CASES/SAMPLE.I13.unsaved\n"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.signal);
+        EXPECT_EQ(stoppedLine("WAGEPLAN", c.signal, c.unsaved), c.line);
+    }
+}
+
 TEST(FatalErrorLineTest, OneLineWithEveryControlByteEscaped) {
     struct Case {
         FatalError error;

@@ -1,5 +1,6 @@
 #include "record_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -124,6 +125,33 @@ void keepOnlyRegular(int fd, const std::string& name, const std::string& path) {
     if (!S_ISREG(status.st_mode)) refuse(kNotRegular);
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) refuse(std::strerror(errno));
+}
+
+// ASCII letters only, as DOS names are matched: the locale must not change what matches.
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+    const auto fold = [](char c) {
+        return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [&](char x, char y) { return fold(x) == fold(y); });
+}
+
+// The number keepBeside gave `name` beside `leaf` with `suffix` (1 for none), or 0 when it is no
+// such name: a number is 2 to 99, written without leading zeros.
+int keptNumber(std::string_view name, std::string_view leaf, std::string_view suffix) {
+    const size_t stem = leaf.size() + suffix.size();
+    if (name.size() < stem || !sameIgnoringCase(name.substr(0, leaf.size()), leaf) ||
+        !sameIgnoringCase(name.substr(leaf.size(), suffix.size()), suffix))
+        return 0;
+    const std::string_view rest = name.substr(stem);
+    if (rest.empty()) return 1;
+    if (rest.size() < 2 || rest.size() > 3 || rest[0] != '.' || rest[1] == '0') return 0;
+    int number = 0;
+    for (const char c : rest.substr(1)) {
+        if (c < '0' || c > '9') return 0;
+        number = number * 10 + (c - '0');
+    }
+    return number >= 2 ? number : 0;
 }
 
 // A descriptor closed when it goes out of scope, unless it was handed on.
@@ -450,6 +478,48 @@ std::string RecordFile::keepBeside(std::string_view suffix, std::string_view byt
         throw FatalError("cannot write", dosName_, directoryPath + "/" + nameFor(1),
                          reasonFor(error));
     return directoryPath + "/" + side;
+}
+
+void RecordFile::removeName() const {
+    if (place() != Place::Same) return;
+    if (::unlinkat(directoryFd_, leaf_.c_str(), 0) != 0 && errno != ENOENT)
+        fail("cannot remove", std::strerror(errno));
+}
+
+std::vector<KeptBeside> findKeptBeside(std::string_view dosName, std::string_view suffix) {
+    std::vector<KeptBeside> found;
+    const ResolvedPath resolved = resolveDosName(dosName);
+    std::string leaf;
+    const OwnedFd held(openDirectoryOf(resolved, leaf));
+    if (held.get() < 0) return found;
+    // The directory as it was found, opened again for reading: O_PATH cannot list it.
+    OwnedFd listed(::openat(held.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    DIR* directory = listed.get() < 0 ? nullptr : ::fdopendir(listed.get());
+    if (directory == nullptr) return found;
+    listed.release();  // closedir closes it
+    const std::string path = resolved.path();
+    const std::string directoryPath =
+        path.substr(0, path.size() - std::min(path.size(), leaf.size()));
+    const std::string dosDirectory(dosName.substr(0, dosName.find_last_of("\\/:") + 1));
+    std::vector<std::pair<int, KeptBeside>> numbered;
+    while (const dirent* entry = ::readdir(directory)) {
+        const std::string name = entry->d_name;
+        const int number = keptNumber(name, leaf, suffix);
+        struct stat status {};
+        if (number == 0 ||
+            ::fstatat(::dirfd(directory), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(status.st_mode))
+            continue;
+        numbered.push_back(
+            {number,
+             {dosDirectory + name, directoryPath + name, static_cast<long long>(status.st_mtime)}});
+    }
+    ::closedir(directory);
+    std::sort(numbered.begin(), numbered.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : a.second.dosName < b.second.dosName;
+    });
+    for (auto& [number, kept] : numbered) found.push_back(std::move(kept));
+    return found;
 }
 
 std::string RecordFile::directoryNow() const {

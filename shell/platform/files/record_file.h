@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dos_path.h"
 
@@ -99,6 +100,10 @@ public:
     // through a link; its host path as it is now, or throws FatalError.
     std::string keepBeside(std::string_view suffix, std::string_view bytes) const;
 
+    // Removes the file's name from the directory it was found in, as long as the name still leads
+    // to this file (nothing is removed otherwise); throws FatalError ("cannot remove").
+    void removeName() const;
+
     long long size() const;  // bytes in the file now
     const std::string& dosName() const { return dosName_; }
     std::string hostPath() const { return resolved_.path(); }
@@ -123,5 +128,23 @@ private:
     int directoryFd_ = -1;
     std::string leaf_;
 };
+
+// What a form keeps beside its data file when it could not save there: the typed record, under the
+// data file's name and this suffix.
+constexpr std::string_view kUnsavedSuffix = ".unsaved";
+
+// A file that keepBeside made beside a data file.
+struct KeptBeside {
+    std::string dosName;   // the data file's DOS directory with the file's name as found there
+    std::string hostPath;  // where it is now
+    long long modified;    // its modification time, seconds since the epoch
+};
+
+// The regular files that keepBeside(suffix, ...) made beside `dosName`: its name then `suffix`,
+// and after the first "." and a number ("CASE.I13.unsaved", "CASE.I13.unsaved.2", ...), matched
+// without regard to case in the directory the name resolves to, beneath the drive; in the order
+// keepBeside numbers them. None when that directory cannot be read; throws FatalError for a name
+// that names no file (resolveDosName).
+std::vector<KeptBeside> findKeptBeside(std::string_view dosName, std::string_view suffix);
 
 }  // namespace shell

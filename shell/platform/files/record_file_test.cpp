@@ -6,9 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -292,6 +294,44 @@ TEST_F(RecordFileTest, ReplacedOrRemovedFileIsToldApartAndKeptBeside) {
     EXPECT_EQ(fs::status("CASE.I13.unsaved.2").permissions(),
               fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_FALSE(fs::exists(dir_.parent_path() / "STOLEN"));
+}
+
+// The launcher finds what keepBeside left by the data file's name in any case, numbered as
+// keepBeside numbers them; only regular files count, and a name is removed only while it still
+// leads to the file that was opened.
+TEST_F(RecordFileTest, FilesKeptBesideAreFoundWhateverTheirCaseAndRemovedByTheirName) {
+    fs::create_directories("cases/Sample.i13.unsaved.4");
+    writeFile("cases/Sample.i13", "OLD!");
+    for (const char* name : {"Sample.i13.unsaved.10", "SAMPLE.I13.unsaved", "sample.i13.UNSAVED.2",
+                             "Sample.i13.unsaved.01", "Sample.i13.unsaved.x", "Sample.i13.unsavedX",
+                             "Sample.i13.unsaved.100", "OTHER.I13.unsaved", "Sample.in2.unsaved"})
+        writeFile(fs::path("cases") / name, "NEW!");
+    fs::create_symlink("SAMPLE.I13.unsaved", "cases/Sample.i13.unsaved.3");
+    const auto modified = fs::last_write_time("cases/SAMPLE.I13.unsaved");
+
+    const std::vector<KeptBeside> found = findKeptBeside("C:\\CASES\\SAMPLE.I13", ".unsaved");
+    std::vector<std::string> names;
+    for (const KeptBeside& kept : found) names.push_back(kept.dosName + " " + kept.hostPath);
+    EXPECT_EQ(names, (std::vector<std::string>{
+                         "C:\\CASES\\SAMPLE.I13.unsaved ./cases/SAMPLE.I13.unsaved",
+                         "C:\\CASES\\sample.i13.UNSAVED.2 ./cases/sample.i13.UNSAVED.2",
+                         "C:\\CASES\\Sample.i13.unsaved.10 ./cases/Sample.i13.unsaved.10",
+                     }));
+    ASSERT_EQ(found.size(), 3u);
+    EXPECT_EQ(found[0].modified, std::chrono::duration_cast<std::chrono::seconds>(
+                                     std::chrono::file_clock::to_sys(modified).time_since_epoch())
+                                     .count());
+    EXPECT_TRUE(findKeptBeside("C:\\NOSUCH\\SAMPLE.I13", ".unsaved").empty());
+
+    std::optional<RecordFile> first = RecordFile::openExisting(found[0].dosName, 4);
+    ASSERT_TRUE(first);
+    first->removeName();
+    EXPECT_FALSE(fs::exists("cases/SAMPLE.I13.unsaved"));
+    std::optional<RecordFile> second = RecordFile::openExisting(found[1].dosName, 4);
+    ASSERT_TRUE(second);
+    ASSERT_EQ(std::system("echo other > cases/N && mv cases/N cases/sample.i13.UNSAVED.2"), 0);
+    second->removeName();
+    EXPECT_EQ(readFile("cases/sample.i13.UNSAVED.2"), "other\n");
 }
 
 // A shared case store's directory moved away, or the case directory, and an empty one made in its
