@@ -30,7 +30,7 @@ std::string documentOf(const Options& options, const std::string& casePath) {
         case Format::Text:
             return textDocument(printed);
         case Format::Json:
-            return jsonDocument(casePath, printed);
+            return jsonDocument(casePath, printed, exportStampNow());
         case Format::Pdf:
             break;
     }

@@ -1,6 +1,8 @@
 #include "json_export.h"
 
+#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -69,6 +71,15 @@ Json valueOf(const std::string& text) {
     return value;
 }
 
+// A text as the people who read the document want it: as it shows, without the blanks that pad
+// it to its field (the zero bytes after a text typed into a new record show as blanks too), and
+// null for a field never typed, which holds only zero bytes.
+Json textValueOf(const std::string& text) {
+    if (!text.empty() && text.find_first_not_of('\0') == std::string::npos) return nullptr;
+    // npos + 1 is 0: only blanks and zero bytes.
+    return decodedText(text.substr(0, text.find_last_not_of(std::string_view(" \0", 2)) + 1));
+}
+
 Json fieldsOf(const PrintedForm& form) {
     const shell::FormDefinition& definition = *form.data.form;
     Json fields = Json::array();
@@ -89,6 +100,7 @@ Json fieldsOf(const PrintedForm& form) {
             {"text", decodedText(text)},
         };
         if (kind == "amount" || kind == "computed") field["value"] = valueOf(text);
+        if (kind == "text") field["value"] = textValueOf(text);
         fields.push_back(std::move(field));
     }
     return fields;
@@ -105,23 +117,62 @@ std::string decodedText(std::string_view bytes) {
     return text;
 }
 
-std::string jsonDocument(std::string_view casePath, std::span<const PrintedForm> forms) {
+ExportStamp exportStampNow() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[sizeof "2024-06-30T14:05:09Z" + 8];  // and room for a clock set past the year 9999
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    return {text, CASEDESK_VERSION};
+}
+
+std::vector<const BoxChoice*> boxChoicesOf(std::string_view program) {
+    std::vector<const BoxChoice*> choices;
+    for (const BoxChoice& choice : kBoxChoices)
+        if (choice.program == program) choices.push_back(&choice);
+    return choices;
+}
+
+std::optional<std::string_view> chosenOption(const BoxChoice& choice,
+                                             const shell::FormDefinition& definition,
+                                             std::span<const std::string> fieldTexts) {
+    std::optional<std::string_view> chosen;
+    for (const BoxChoice::Option& option : choice.options) {
+        for (size_t i = 0; i < definition.fields.size(); ++i) {
+            if (definition.fields[i].name != option.field || fieldTexts[i] != "X") continue;
+            if (chosen) return std::nullopt;  // both boxes marked: no choice
+            chosen = option.value;
+        }
+    }
+    return chosen;
+}
+
+std::string jsonDocument(std::string_view casePath, std::span<const PrintedForm> forms,
+                         const ExportStamp& stamp) {
     Json document = {
+        {"exportedAt", stamp.exportedAt},
+        {"version", stamp.version},
         {"case", decodedText(caseNameOf(casePath))},
         {"casePath", decodedText(casePath)},
         {"forms", Json::array()},
     };
     for (const PrintedForm& form : forms) {
         const shell::FormDefinition& definition = *form.data.form;
-        document["forms"].push_back({
+        Json exported = {
             {"program", form.data.form->program},
             {"title", definition.title},
             {"dataFile", {{"dos", decodedText(form.data.dosName)}, {"host", form.data.hostPath}}},
             {"recordLength", definition.recordLength},
             {"fileSize", form.data.fileSize},
             {"wholeRecord", form.data.fileSize >= definition.recordLength},
-            {"fields", fieldsOf(form)},
-        });
+        };
+        for (const BoxChoice* choice : boxChoicesOf(definition.program)) {
+            const std::optional<std::string_view> chosen =
+                chosenOption(*choice, definition, form.fieldTexts);
+            exported[std::string(choice->key)] = chosen ? Json(*chosen) : Json(nullptr);
+        }
+        exported["fields"] = fieldsOf(form);
+        document["forms"].push_back(std::move(exported));
     }
     // A host name that is not UTF-8 is the only text not decoded here: its odd bytes become
     // U+FFFD rather than failing the export.

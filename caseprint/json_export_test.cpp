@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <regex>
 #include <sstream>
 
 #include "case_print.h"
@@ -14,7 +15,7 @@ namespace caseprint::testing {
 namespace {
 
 namespace fs = std::filesystem;
-using Json = nlohmann::json;
+using Json = nlohmann::ordered_json;  // in the document's order
 using shell::testkit::TempPackage;
 using shell::testkit::writeFile;
 
@@ -74,6 +75,13 @@ TEST(JsonExport, EveryFieldHoldsItsBytesOfTheRecordInNumberOrder) {
         const std::string record = everyByte(form.definition.recordLength);
         writeFile(dataFile(package, form.definition), record);
         const Json document = exported(form.program);
+        EXPECT_EQ(document.begin().key(), "exportedAt");
+        EXPECT_TRUE(std::regex_match(document["exportedAt"].get<std::string>(),
+                                     std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ)")))
+            << document["exportedAt"];
+        EXPECT_TRUE(std::regex_match(document["version"].get<std::string>(),
+                                     std::regex(R"(\d+\.\d+\.\d+)")))
+            << document["version"];
         EXPECT_EQ(document["case"], "SAMPLE");
         EXPECT_EQ(document["casePath"], "C:\\CASES\\SAMPLE");
         ASSERT_EQ(document["forms"].size(), 1u);
@@ -106,7 +114,8 @@ TEST(JsonExport, EveryFieldHoldsItsBytesOfTheRecordInNumberOrder) {
 }
 
 // Where each kind of field stands: a page of its own, every page (drawn by a hook or with every
-// page), or none; amounts and computed figures with their value, the overflow mark as null.
+// page), or none; amounts and computed figures with their value, the overflow mark as null; texts
+// with theirs as they show, null for one never typed; headers with none.
 TEST(JsonExport, FieldsSayTheirPageKindAndValue) {
     TempPackage package(TempPackage::DriveC::Here);
     writeSampleCase(package.path());
@@ -115,7 +124,9 @@ TEST(JsonExport, FieldsSayTheirPageKindAndValue) {
                                                          {2, amount("4500")},
                                                          {3, amount("-12.5")},
                                                          {33, "**********"},
-                                                         {35, "   -0.25  "}});
+                                                         {35, "   -0.25  "},
+                                                         {23, "AB" + std::string(48, '\0')},
+                                                         {25, padded("", 50)}});
     writeFile(dataFile(package, bizledgr::kDefinition), bizledgr);
     // clang-format off
     const struct {
@@ -123,13 +134,16 @@ TEST(JsonExport, FieldsSayTheirPageKindAndValue) {
         int field;
         Json page;
         const char* kind;
-        std::optional<Json> value;  // none for a text
+        std::optional<Json> value;  // none for a header
     } cases[] = {
         {"WAGEPLAN",  3, 1,       "amount",   850},
-        {"WAGEPLAN", 23, 2,       "text",     std::nullopt},
+        {"WAGEPLAN", 23, 2,       "text",     "DENTAL"},
+        {"WAGEPLAN", 25, 2,       "text",     nullptr},  // never typed into: zero bytes
         {"WAGEPLAN", 90, 1,       "computed", 230},
         {"WAGEPLAN", 94, "every", "computed", 185},   // the totals line its hook draws
-        {"BIZLEDGR",  1, 1,       "text",     std::nullopt},
+        {"BIZLEDGR",  1, 1,       "text",     "CONSULTING"},
+        {"BIZLEDGR", 23, 2,       "text",     "AB"},     // typed into a new record: zero bytes after
+        {"BIZLEDGR", 25, 2,       "text",     ""},
         {"BIZLEDGR",  2, 1,       "amount",   4500},
         {"BIZLEDGR",  3, 1,       "amount",   -12.5},
         {"BIZLEDGR",  4, 1,       "amount",   0},     // never typed into: zero bytes
@@ -137,7 +151,7 @@ TEST(JsonExport, FieldsSayTheirPageKindAndValue) {
         {"BIZLEDGR", 35, "every", "computed", -0.25},
         {"SECFACTS",  1, nullptr, "header",   std::nullopt},
         {"SECFACTS",  7, 1,       "amount",   3},
-        {"SECFACTS", 49, 4,       "text",     std::nullopt},
+        {"SECFACTS", 49, 4,       "text",     nullptr},
         {"FIRMLEDG", 10, 1,       "computed", 16000},
         {"FIRMLEDG", 15, 2,       "computed", 3500},
     };
@@ -153,6 +167,36 @@ TEST(JsonExport, FieldsSayTheirPageKindAndValue) {
         else
             EXPECT_FALSE(shown.contains("value")) << shown.dump();
     }
+}
+
+// FIRMLEDG's accounting method, from the box that alone holds the mark; the other forms make no
+// such choice.
+TEST(JsonExport, TheAccountingMethodIsTheBoxThatHoldsTheMark) {
+    TempPackage package(TempPackage::DriveC::Here);
+    writeSampleCase(package.path());
+    // clang-format off
+    const struct {
+        std::string boxes;  // the cash basis box and the accrual box, or "" for an empty file
+        Json method;
+    } cases[] = {
+        {"X ", "cash"},
+        {" X", "accrual"},
+        {"XX", nullptr},
+        {"  ", nullptr},
+        {"",   "cash"},  // a new record's defaults
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE("boxes \"" + c.boxes + "\"");
+        const std::string record =
+            c.boxes.empty()
+                ? ""
+                : shell::testkit::recordOf(firmledg::kDefinition,
+                                           {{3, c.boxes.substr(0, 1)}, {4, c.boxes.substr(1)}});
+        writeFile(dataFile(package, firmledg::kDefinition), record);
+        EXPECT_EQ(exported("FIRMLEDG")["forms"][0]["accountingMethod"], c.method);
+    }
+    EXPECT_FALSE(exported("WAGEPLAN")["forms"][0].contains("accountingMethod"));
 }
 
 // A file shorter than a record is marked, and its fields are what the form shows: the bytes

@@ -32,6 +32,7 @@ constexpr KeptFile kPackageFiles[] = {
     {Owner::Package, "HELPGENL.OVL"},
     {Owner::Package, "CASEDESK.EXE"},
     {Owner::Package, "CASEPRINT"},
+    {Owner::Package, "CASEFILL"},
     // The program running, wherever it was started from.
     {Owner::Itself, "/proc/self/exe"},
 };

@@ -133,13 +133,13 @@ void normalise(std::string& text, size_t width) {
     text.resize(width, ' ');
 }
 
+}  // namespace
+
 std::string_view charSetFor(int16_t charSet, const EditorDialect& dialect) {
     if (charSet == 0) return dialect.caretInCharSet0 ? kCharSet0 : kCharSet0NoCaret;
     if (charSet == 1) return kCharSet1;
     return {};
 }
-
-}  // namespace
 
 ActionCode NumericFieldEditor(Console& console, const EditorDialect& dialect, int16_t row,
                               int16_t column, int16_t width, std::string& text) {

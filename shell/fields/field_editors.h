@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "console.h"
 
@@ -52,6 +53,10 @@ constexpr EditorDialect kExtraExitKeysDialect{true, false};
 // entry and on return. Writes in the colours in force, never outside the field.
 ActionCode NumericFieldEditor(Console& console, const EditorDialect& dialect, int16_t row,
                               int16_t column, int16_t width, std::string& text);
+
+// The characters TextFieldEditor types in `charSet` (every form's fields use 0); it ignores every
+// other key that ends no edit. For what must know beforehand whether a text can be typed.
+std::string_view charSetFor(int16_t charSet, const EditorDialect& dialect);
 
 // Free text with overwrite and insert modes; the exit rules ("NONE", "Y", ...) are applied to
 // `text` before returning. Sets colours 0, 15 itself.

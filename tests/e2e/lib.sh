@@ -17,12 +17,13 @@
 #   wait_for_file "$E2E_TMP/package/CASEDESK.RAN"
 #   expect_file_bytes "$E2E_TMP/package/TRANSIT.DAT" Y
 #
-#   make_package DIR [real]   Lays out a package in DIR (scripts/make-demo.sh: the six programs,
-#                             the help files, "SETUP.DAT" for C:\CASES\SAMPLE, CASES/) and puts the
-#                             test launcher in place of "CASEDESK.EXE" unless "real" is given. The
-#                             test launcher writes "CASEDESK.RAN" (its arguments, its directory,
-#                             the tty modes, the bytes of "TRANSIT.DAT" as it found them) and then
-#                             waits, so the screen stays as the form left it.
+#   make_package DIR [real]   Lays out a package in DIR (scripts/make-demo.sh --empty-case: the
+#                             programs, the help files, "SETUP.DAT" for C:\CASES\SAMPLE, CASES/
+#                             without the case's data) and puts the test launcher in place of
+#                             "CASEDESK.EXE" unless "real" is given. The test launcher writes
+#                             "CASEDESK.RAN" (its arguments, its directory, the tty modes, the
+#                             bytes of "TRANSIT.DAT" as it found them) and then waits, so the
+#                             screen stays as the form left it.
 #   start_session NAME DIR COMMAND...
 #                             Starts tmux server e2e-NAME-PID (80x25, no status line, no escape
 #                             delay, the pane kept after its program ends) running COMMAND in DIR
@@ -138,7 +139,7 @@ record_of_setup() { "$E2E_BUILD_DIR/tools/setup_record" "$@"; }
 
 make_package() {
     local dir=$1 launcher=${2:-test}
-    "$E2E_SOURCE_DIR/scripts/make-demo.sh" "$E2E_BUILD_DIR" "$dir" >/dev/null 2>&1 ||
+    "$E2E_SOURCE_DIR/scripts/make-demo.sh" --empty-case "$E2E_BUILD_DIR" "$dir" >/dev/null 2>&1 ||
         fail "make-demo.sh could not lay out $dir"
     if [ "$launcher" != real ]; then
         cp "$E2E_SOURCE_DIR/tests/e2e/test_casedesk.sh" "$dir/CASEDESK.EXE"
