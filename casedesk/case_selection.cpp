@@ -28,4 +28,16 @@ std::string casePathOf(const CaseSelection& selection) {
     return shell::buildCasePath(shell::parseSetupRecord(setupRecordOf(selection)));
 }
 
+bool directoryGluedToName(const CaseSelection& selection) {
+    const std::string_view directory = shell::withoutTrailingBlanks(selection.caseDirectory);
+    return !directory.empty() && directory.back() != '\\' && directory.back() != '/';
+}
+
+CaseSelection withClosedDirectory(CaseSelection selection) {
+    if (directoryGluedToName(selection) &&
+        selection.caseDirectory.size() < static_cast<size_t>(kCaseDirectoryWidth))
+        selection.caseDirectory += '\\';
+    return selection;
+}
+
 }  // namespace casedesk

@@ -30,4 +30,12 @@ std::string setupRecordOf(const CaseSelection& selection);
 // The case path the forms will build from the record written for `selection`.
 std::string casePathOf(const CaseSelection& selection);
 
+// Whether the case directory is written without a separator at its end, so that the forms glue
+// it to the name ("DATA" and "SMITH" give "C:\DATASMITH").
+bool directoryGluedToName(const CaseSelection& selection);
+
+// `selection` with a backslash ending a directory that was glued to the name, where the field has
+// room for it: the directory the user meant.
+CaseSelection withClosedDirectory(CaseSelection selection);
+
 }  // namespace casedesk

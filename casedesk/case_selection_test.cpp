@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "record_file.h"
 #include "start_check.h"
 #include "test_package.h"
 
@@ -108,8 +109,68 @@ TEST(StartCheck, NamesWhatKeepsAFormFromStarting) {
     // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.program) + " " + casePathOf(c.selection));
+        // A missing directory's message goes on to say how to make it (see below).
+        const std::string why = whyNotStartable(c.program, c.selection);
+        EXPECT_EQ(why.substr(0, c.expected.empty() ? std::string::npos : c.expected.size()),
+                  c.expected);
+    }
+}
+
+// A form whose data file of the case another program holds open is not started: it would end at
+// once. Another form of the case, or the same form of another case, starts.
+TEST(StartCheck, AFormOpenElsewhereIsNotStarted) {
+    namespace fs = std::filesystem;
+    shell::testkit::TempPackage package;
+    for (const char* program : {"WAGEPLAN", "BIZLEDGR"}) {
+        shell::testkit::writeFile(program, "#!/bin/sh\n");
+        fs::permissions(program, fs::perms(0755));
+    }
+    fs::create_directory("CASES");
+    const shell::RecordFile open =
+        shell::RecordFile::open("C:\\CASES\\SMITH.I13", 1560, shell::RecordFile::Use::Edit);
+    // clang-format off
+    const struct {
+        std::string_view program;
+        CaseSelection selection;
+        std::string expected;
+    } cases[] = {
+        {"WAGEPLAN", {"C", "CASES\\", "SMITH"}, "WAGEPLAN of C:\\CASES\\SMITH is open in another program"},
+        {"WAGEPLAN", {"C", "cases\\", "smith"}, "WAGEPLAN of C:\\cases\\smith is open in another program"},
+        {"BIZLEDGR", {"C", "CASES\\", "SMITH"}, ""},
+        {"WAGEPLAN", {"C", "CASES\\", "JONES"}, ""},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(casePathOf(c.selection) + " " + std::string(c.program));
         EXPECT_EQ(whyNotStartable(c.program, c.selection), c.expected);
     }
+}
+
+// A missing case directory is named with the command that makes it, on this system; a path a
+// shell would split is quoted, and one too long for the row is cut at its start.
+TEST(StartCheck, AMissingDirectorySaysHowToMakeIt) {
+    // Drive Q is the root directory, so that the paths below are this system's.
+    ::setenv("CASEDESK_DRIVE_Q", "/", 1);
+    const std::string longName(15, 'L');
+    // clang-format off
+    const struct {
+        std::string directory;
+        std::string expected;
+    } cases[] = {
+        {"Q:\\NOCASES\\",  "The case directory Q:\\NOCASES\\ does not exist. Make it: mkdir -p /NOCASES"},
+        {"Q:\\NO CASES\\", "The case directory Q:\\NO CASES\\ does not exist. Make it: mkdir -p '/NO CASES'"},
+        {"Q:\\" + longName + "\\",
+         "The case directory Q:\\" + longName + "\\ does not exist. mkdir -p ..." + longName.substr(4)},
+        {"Q:\\TMP\\", ""},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.directory);
+        const std::string why = whyNoCaseDirectory(c.directory);
+        EXPECT_EQ(why, c.expected);
+        EXPECT_LE(why.size(), 78u);
+    }
+    ::unsetenv("CASEDESK_DRIVE_Q");
 }
 
 }  // namespace

@@ -28,11 +28,29 @@ struct LauncherMenuTest : ::testing::Test {
         return std::string();
     };
     std::vector<CaseSelection> printed;
-    std::string shownWhilePrinting;  // row 24 as the terminal showed it when the printer ran
-    CasePrinter printer = [this](const CaseSelection& selection) {
+    std::vector<std::string> printedForms;  // "" for all of them
+    std::string shownWhilePrinting;         // row 24 as the terminal showed it when the printer ran
+    CasePrinter printer = [this](const CaseSelection& selection, std::string_view program) {
         printed.push_back(selection);
+        printedForms.emplace_back(program);
         shownWhilePrinting = rowText(backend.presented(), 24);
-        return "Printed to /cases/" + selection.caseName + ".PDF";
+        return "PDF written to /cases/" + selection.caseName + ".PDF";
+    };
+
+    // The case directory: the listing F2 shows, the forms each case has, the removals asked for.
+    std::vector<CaseSelection> listedFor;
+    CaseListing listing{"C:\\CASES\\",
+                        {{"ALVAREZ", {"2024-05-03 21:14", "", "", "2024-05-04 08:02"}},
+                         {"GARCIA", {"", "2024-05-05 10:00", "", ""}}},
+                        ""};
+    std::vector<std::string_view> caseForms;
+    CaseDirectory directory{
+        [this](const CaseSelection& selection) {
+            listedFor.push_back(selection);
+            return listing;
+        },
+        [this](const CaseSelection&) { return caseForms; },
+        [](const CaseSelection&, std::string_view) { return std::string(); },
     };
 
     // The copies the shelf holds for any case; opening one says `restoreSays`.
@@ -66,7 +84,8 @@ struct LauncherMenuTest : ::testing::Test {
     void enter() { backend.pushKey(shell::ordinaryKey(shell::key::Enter)); }
     void esc() { backend.pushKey(shell::ordinaryKey(shell::key::Esc)); }
     MenuOutcome run(const CaseSelection& selection) {
-        MenuOutcome outcome = runLauncherMenu(console, selection, anyForm, printer, shelf);
+        MenuOutcome outcome =
+            runLauncherMenu(console, selection, anyForm, printer, shelf, directory);
         EXPECT_TRUE(backend.scriptDone());
         return outcome;
     }
@@ -88,8 +107,10 @@ TEST_F(LauncherMenuTest, ShowsTheCaseTheFormsAndTheStatusLineInTheFormsColours) 
             {13, padded("   WAGEPLAN   CHAPTER 13 INCOME AND EXPENSES")},
             {14, padded("   BIZLEDGR   INCOME AND EXPENDITURES FOR A BUSINESS")},
             {16, padded("   FIRMLEDG   INCOME AND EXPENDITURES OF A CORPORATION OR PARTNERSHIP")},
-            {17, padded("   Print      ALL FORMS OF THE CASE AS ONE PDF FILE")},
+            {17, padded("   Print      THE CASE'S FORMS AS A PDF FILE")},
             {18, padded("   Quit")},
+            {23, padded("  Up/Down: choose a line   Enter: start the form   F2: list of cases")},
+            {24, padded("")},
             {25, "ESC=Quit" + std::string(60, ' ') + "ENTER=Select"},
         };
         // clang-format on
@@ -140,7 +161,8 @@ TEST_F(LauncherMenuTest, EnterStartsTheHighlightedForm) {
 }
 
 // Enter on Print prints the case as the menu shows it, edits included, and shows what the printer
-// said; without a case name nothing is printed and the menu asks for one.
+// said; without a case name nothing is printed and the menu asks for one. A case without any data
+// file is printed without a question, for the printer to say so.
 TEST_F(LauncherMenuTest, PrintLinePrintsTheCaseShownAndSaysWhere) {
     // clang-format off
     const struct {
@@ -149,8 +171,8 @@ TEST_F(LauncherMenuTest, PrintLinePrintsTheCaseShownAndSaysWhere) {
         size_t prints;
         std::string message;
     } cases[] = {
-        {{"C", "CASES\\", "SAMPLE"}, "",  1, "  Printed to /cases/SAMPLE.PDF"},
-        {{"C", "CASES\\", "SAMPLE"}, "2", 1, "  Printed to /cases/SAMPLE2.PDF"},
+        {{"C", "CASES\\", "SAMPLE"}, "",  1, "  PDF written to /cases/SAMPLE.PDF"},
+        {{"C", "CASES\\", "SAMPLE"}, "2", 1, "  PDF written to /cases/SAMPLE2.PDF"},
         {{"C", "CASES\\", ""},       "",  0, "  Type the name of the case first."},
     };
     // clang-format on
@@ -207,7 +229,8 @@ TEST_F(LauncherMenuTest, EditsTheCaseAndShowsTheResultingPath) {
     backend.pushExtended(shell::scan::Home);
     backend.pushText("X");
     backend.pushCheck([](const Screen& s) {
-        EXPECT_EQ(rowText(s, 10), padded("  E:\\CASES2024XSAMPLE"));
+        EXPECT_EQ(rowText(s, 10), padded("  E:\\CASES2024XSAMPLE  (the directory is glued to the "
+                                         "name: end it with \\)"));
         EXPECT_EQ(s.cursorColumn, 21);
     });
     esc();
@@ -246,13 +269,17 @@ TEST_F(LauncherMenuTest, AFormNeedsADriveLetterAndACaseName) {
     EXPECT_EQ(outcome.selection, (CaseSelection{"C", "", "NEW"}));
 }
 
+// A new package or desk: the menu says what to type, until the first key.
 TEST_F(LauncherMenuTest, WithoutACaseTheMenuStartsOnTheDriveLetter) {
     backend.pushCheck([](const Screen& s) {
         EXPECT_EQ(rowBackgrounds(s, 5).substr(19, 1), "7");
         EXPECT_EQ(s.cursorRow, 5);
         EXPECT_EQ(s.cursorColumn, 20);
+        EXPECT_EQ(rowText(s, 24), padded("  Type the drive, the directory (ending in \\) and the "
+                                         "name, or F2 for the cases."));
     });
     backend.pushText("d");
+    backend.pushCheck([](const Screen& s) { EXPECT_EQ(rowText(s, 24), padded("")); });
     down();
     backend.pushText("CASES\\");
     down();
@@ -262,6 +289,24 @@ TEST_F(LauncherMenuTest, WithoutACaseTheMenuStartsOnTheDriveLetter) {
     const MenuOutcome outcome = run({"", "", ""});
     EXPECT_EQ(outcome.program, "WAGEPLAN");
     EXPECT_EQ(outcome.selection, (CaseSelection{"D", "CASES\\", "NEW"}));
+}
+
+// The window's title follows the case on the menu, so that two desks' windows tell their cases
+// apart; before a case is named it is the program's name alone.
+TEST_F(LauncherMenuTest, TheWindowNamesTheCaseOnTheMenu) {
+    const auto titleIs = [this](std::string title) {
+        backend.pushCheck([this, title](const Screen&) { EXPECT_EQ(backend.title(), title); });
+    };
+    titleIs("CASEDESK");
+    backend.pushText("d");
+    down();
+    backend.pushText("CASES\\");
+    titleIs("CASEDESK");
+    down();
+    backend.pushText("NEW");
+    titleIs("CASEDESK - D:\\CASES\\NEW");
+    esc();
+    run({"", "", ""});
 }
 
 TEST_F(LauncherMenuTest, AFormThatCannotStartIsReportedOnTheMenu) {
@@ -283,7 +328,7 @@ TEST_F(LauncherMenuTest, AFormThatCannotStartIsReportedOnTheMenu) {
 // hint; the last one shown counts those left out. On a copy line the hint says what Enter and
 // Delete do.
 TEST_F(LauncherMenuTest, CopiesOfTypingStandUnderTheFormsAndPushPrintAndQuitDown) {
-    const std::string print = padded("   Print      ALL FORMS OF THE CASE AS ONE PDF FILE");
+    const std::string print = padded("   Print      THE CASE'S FORMS AS A PDF FILE");
     const std::string quit = padded("   Quit");
     const std::string hint =
         padded("  Up/Down: choose a line   Enter: open the copy in its form   Delete: discard it");
@@ -323,8 +368,8 @@ TEST_F(LauncherMenuTest, CopiesOfTypingStandUnderTheFormsAndPushPrintAndQuitDown
         });
         up(5);  // back over the first form to the case name: the usual hint again
         backend.pushCheck([](const Screen& s) {
-            EXPECT_EQ(rowText(s, 23), padded("  Up/Down: choose a line   Enter: start the form   "
-                                             "Type to change the case"));
+            EXPECT_EQ(rowText(s, 23), padded("  Type to change the case   Up/Down: choose a line   "
+                                             "F2: list of cases"));
         });
         esc();
         EXPECT_EQ(run(sample).program, "");
@@ -383,7 +428,7 @@ TEST_F(LauncherMenuTest, DeleteOnACopyDiscardsItAfterYes) {
     } cases[] = {
         {'n', 0, "", padded("   Unsaved    FIRMLEDG AS TYPED, KEPT 2024-05-06 11:12")},
         {'y', 1, "The unsaved FIRMLEDG copy of 2024-05-06 11:12 is discarded.",
-         padded("   Print      ALL FORMS OF THE CASE AS ONE PDF FILE")},
+         padded("   Print      THE CASE'S FORMS AS A PDF FILE")},
     };
     // clang-format on
     for (const auto& c : cases) {
@@ -408,6 +453,163 @@ TEST_F(LauncherMenuTest, DeleteOnACopyDiscardsItAfterYes) {
         esc();
         EXPECT_EQ(run(sample).program, "");
         EXPECT_EQ(discarded, std::vector<std::string>(c.discards, "C:\\CASES\\SAMPLE.X.unsaved.2"));
+    }
+}
+
+// Print asks which of the forms the case has go into the PDF: Left and Right (round at either
+// end) choose, Enter prints, Esc prints nothing.
+TEST_F(LauncherMenuTest, PrintAsksWhichOfTheCasesFormsToPrint) {
+    caseForms = {"WAGEPLAN", "FIRMLEDG"};
+    // clang-format off
+    const struct {
+        std::vector<unsigned char> moves;  // scan codes after the question
+        bool escape;
+        std::vector<std::string> printed;
+        std::string message;
+    } cases[] = {
+        {{},                                          false, {""},         "  PDF written to /cases/SAMPLE.PDF"},
+        {{shell::scan::Right},                        false, {"WAGEPLAN"}, "  PDF written to /cases/SAMPLE.PDF"},
+        {{shell::scan::Right, shell::scan::Right},    false, {"FIRMLEDG"}, "  PDF written to /cases/SAMPLE.PDF"},
+        {{shell::scan::Left},                         false, {"FIRMLEDG"}, "  PDF written to /cases/SAMPLE.PDF"},
+        {{shell::scan::Right, shell::scan::Right, shell::scan::Right}, false, {""}, "  PDF written to /cases/SAMPLE.PDF"},
+        {{shell::scan::Right},                        true,  {},           ""},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.moves.size());
+        printedForms.clear();
+        down(4);  // Print
+        enter();
+        backend.pushCheck([](const Screen& s) {
+            EXPECT_EQ(rowText(s, 24), padded("  Print which forms?   All   WAGEPLAN   FIRMLEDG"));
+            EXPECT_EQ(rowBackgrounds(s, 24).substr(22, 5), std::string(5, '7'));
+            EXPECT_EQ(rowBackgrounds(s, 24).substr(28, 10), std::string(10, '0'));
+            EXPECT_EQ(rowText(s, 23), padded("  Left/Right: choose the forms   Enter: write their "
+                                             "PDF   Esc: print nothing"));
+        });
+        for (const unsigned char move : c.moves) backend.pushExtended(move);
+        if (c.escape) {
+            esc();
+        } else {
+            enter();
+        }
+        backend.pushCheck([&](const Screen& s) {
+            EXPECT_EQ(rowText(s, 24), padded(c.message));
+            EXPECT_EQ(rowText(s, 23),
+                      padded("  Up/Down: choose a line   Enter: choose the forms to "
+                             "print   F2: list of cases"));
+        });
+        esc();
+        EXPECT_EQ(run(sample).program, "");
+        EXPECT_EQ(printedForms, c.printed);
+    }
+}
+
+// F2 lists the cases of the directory the menu shows (a directory glued to the name read as the
+// one meant); the case picked there becomes the menu's, on the form it was picked at, and Esc
+// there changes nothing.
+TEST_F(LauncherMenuTest, F2ListsTheCasesAndThePickedOneBecomesTheMenusCase) {
+    // clang-format off
+    const struct {
+        CaseSelection selection;
+        std::vector<unsigned char> keys;  // in the list: scan codes, or an ordinary key with 0x80
+        CaseSelection listed;
+        CaseSelection outcome;
+        int currentRow;  // of the menu afterwards
+    } cases[] = {
+        {{"C", "CASES\\", "SAMPLE"}, {shell::key::Enter | 0x80},
+         {"C", "CASES\\", "SAMPLE"}, {"C", "CASES\\", "ALVAREZ"}, 13},
+        {{"C", "CASES", "SAMPLE"},   {shell::scan::Down, shell::scan::Right, shell::scan::Right, shell::key::Enter | 0x80},
+         {"C", "CASES\\", "SAMPLE"}, {"C", "CASES\\", "GARCIA"},  14},
+        {{"C", "CASES\\", "SAMPLE"}, {shell::key::Esc | 0x80},
+         {"C", "CASES\\", "SAMPLE"}, {"C", "CASES\\", "SAMPLE"},  13},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.outcome.caseName);
+        listedFor.clear();
+        backend.pushExtended(shell::scan::F2);
+        backend.pushCheck([](const Screen& s) {
+            EXPECT_EQ(rowText(s, 5).substr(0, 20), "  Cases in C:\\CASES\\");
+        });
+        for (const unsigned char key : c.keys) {
+            if (key & 0x80) {
+                backend.pushKey(shell::ordinaryKey(static_cast<unsigned char>(key & 0x7F)));
+            } else {
+                backend.pushExtended(key);
+            }
+        }
+        backend.pushCheck([&](const Screen& s) {
+            EXPECT_EQ(rowText(s, 7), padded("  Case name        " + c.outcome.caseName));
+            EXPECT_EQ(rowBackgrounds(s, c.currentRow).substr(2, 10), std::string(10, '7'));
+        });
+        esc();
+        EXPECT_EQ(run(c.selection).selection, c.outcome);
+        EXPECT_EQ(listedFor, std::vector<CaseSelection>{c.listed});
+    }
+}
+
+// Without a drive letter, or with a directory that cannot be listed, F2 stays on the menu and says
+// why.
+TEST_F(LauncherMenuTest, F2SaysWhyThereIsNoList) {
+    // clang-format off
+    const struct {
+        CaseSelection selection;
+        std::string problem;
+        std::string message;
+        int cursorRow;
+    } cases[] = {
+        {{"", "CASES\\", "SAMPLE"}, "", "Type the drive letter of the case first.", 5},
+        {{"C", "NOSUCH\\", "SAMPLE"}, "The case directory C:\\NOSUCH\\ does not exist.",
+         "The case directory C:\\NOSUCH\\ does not exist.", 7},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        listing.problem = c.problem;
+        up();  // the case name
+        backend.pushExtended(shell::scan::F2);
+        backend.pushCheck([&](const Screen& s) {
+            EXPECT_EQ(rowText(s, 3).substr(28, 23), "CASE AND FORM SELECTION");
+            EXPECT_EQ(rowText(s, 9), padded("  Case path"));
+            EXPECT_EQ(rowText(s, 24), padded("  " + c.message));
+            EXPECT_EQ(s.cursorRow, c.cursorRow);
+        });
+        esc();
+        EXPECT_EQ(run(c.selection).program, "");
+    }
+}
+
+// A directory without its closing separator is glued to the name: the path line says so beside
+// the path, or under it where the row has no room, in light red.
+TEST_F(LauncherMenuTest, ADirectoryGluedToTheNameIsMarkedOnThePathLine) {
+    const std::string note = "(the directory is glued to the name: end it with \\)";
+    const std::string longDirectory(40, 'D');
+    // clang-format off
+    const struct {
+        CaseSelection selection;
+        std::string row10, row11;
+    } cases[] = {
+        {{"C", "CASES\\", "SMITH"}, "  C:\\CASES\\SMITH", ""},
+        {{"C", "CASES/", "SMITH"},  "  C:\\CASES/SMITH", ""},
+        {{"C", "", "SMITH"},        "  C:\\SMITH", ""},
+        {{"C", "MIDWAYTD", "sweetrse"}, "  C:\\MIDWAYTDsweetrse  " + note, ""},
+        {{"C", longDirectory, "SMITH"}, "  C:\\" + longDirectory + "SMITH", "  " + note},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row10);
+        backend.pushCheck([&](const Screen& s) {
+            EXPECT_EQ(rowText(s, 10), padded(c.row10));
+            EXPECT_EQ(rowText(s, 11), padded(c.row11));
+            const size_t at = (c.row11.empty() ? c.row10 : c.row11).find('(');
+            if (at != std::string::npos) {
+                EXPECT_EQ(rowForegrounds(s, c.row11.empty() ? 10 : 11).substr(at, note.size()),
+                          std::string(note.size(), 'C'));
+            }
+        });
+        esc();
+        EXPECT_EQ(run(c.selection).program, "");
     }
 }
 

@@ -19,7 +19,7 @@ bool accepts(CharacterSet characters, unsigned char c) {
         case CharacterSet::Directory:
             return c > ' ' && c < 127;
         case CharacterSet::FileName:
-            return isLetter(c) || isDigit(c) || kFileNamePunctuation.find(c) != std::string::npos;
+            return isFileNameCharacter(c);
     }
     return false;
 }
@@ -60,6 +60,10 @@ bool moveOrDelete(LineField& field, unsigned char scanCode) {
 }
 
 }  // namespace
+
+bool isFileNameCharacter(unsigned char c) {
+    return isLetter(c) || isDigit(c) || kFileNamePunctuation.find(c) != std::string::npos;
+}
 
 bool editLine(LineField& field, const shell::KeyInput& key) {
     if (key.empty()) return false;

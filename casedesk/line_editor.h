@@ -21,6 +21,9 @@ struct LineField {
     CharacterSet characters = CharacterSet::Directory;
 };
 
+// Whether `c` is one of the characters of a DOS file name the case name field takes.
+bool isFileNameCharacter(unsigned char c);
+
 // Applies `key` to `field` if it is an editing key (a character of its set, Backspace, Delete,
 // Left, Right, Home, End) and returns true; any other key is left to the caller. A full field
 // takes no more characters, except that a one-letter field is replaced by what is typed.

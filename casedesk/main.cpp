@@ -1,11 +1,16 @@
-// The launcher stand-in: shows the current case, lets the user change it, prints its forms, opens
-// or discards what a form kept of the typing when it ended unsaved, and starts a form in its own
-// place; each form starts it again when it ends.
+// The launcher stand-in: shows the current case, lets the user change it or pick one from the
+// list of the case directory's cases, prints its forms, opens or discards what a form kept of the
+// typing when it ended unsaved, and starts a form in its own place; each form starts it again
+// when it ends.
+#include <cstdio>
 #include <exception>
 #include <string>
+#include <string_view>
 
+#include "case_list.h"
 #include "case_selection.h"
 #include "curses_backend.h"
+#include "editor_lock.h"
 #include "fatal_error.h"
 #include "launcher_menu.h"
 #include "print_line.h"
@@ -39,8 +44,10 @@ int run() {
         const casedesk::UnsavedCopyShelf shelf{casedesk::findUnsavedCopies,
                                                casedesk::restoreUnsavedCopy,
                                                casedesk::discardUnsavedCopy};
-        outcome =
-            casedesk::runLauncherMenu(console, stored, readyToStart, casedesk::printCase, shelf);
+        const casedesk::CaseDirectory cases{casedesk::listCases, casedesk::formsOfCase,
+                                            casedesk::removeForm};
+        outcome = casedesk::runLauncherMenu(console, stored, readyToStart, casedesk::printCase,
+                                            shelf, cases);
         // A case the user changed is kept even when no form is started.
         if (outcome.program.empty() && outcome.selection != stored)
             casedesk::writeSetup(outcome.selection);
@@ -63,13 +70,18 @@ int run() {
         return 0;
     }
     backend.leaveForNextProgram(console.screen());
+    shell::noteFormStart();  // for another desk's launcher to tell since when the case is open
     shell::startInPlace(outcome.program);
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     shell::openMissingStandardDescriptors();
+    if (argc == 2 && std::string_view(argv[1]) == "--version") {
+        const std::string line = std::string(kProgramName) + " " + CASEDESK_VERSION + "\n";
+        return std::fputs(line.c_str(), stdout) != EOF && std::fflush(stdout) == 0 ? 0 : 1;
+    }
     shell::rememberStartingSignals();
     shell::reportCrashesAs(kProgramName);
     try {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "dos_path.h"
 #include "fatal_error.h"
@@ -17,18 +18,24 @@ constexpr const char* kPrinter = "CASEPRINT";
 
 }  // namespace
 
-std::string printCase(const CaseSelection& selection) {
+std::string printCase(const CaseSelection& selection, std::string_view program) {
     const std::string casePath = casePathOf(selection);
     std::string errors;
     int status = 0;
     try {
+        // Where CASEPRINT puts a case's PDF when it is given no output of its own; one form's
+        // goes beside it under a name of its own.
+        std::string pdf = casePath;
+        if (!program.empty()) pdf.append(".").append(program);
+        const std::filesystem::path written = shell::resolveDosPath(pdf.append(".PDF"));
+        std::vector<std::string> arguments{"--case", casePath, "--format", "pdf"};
+        if (!program.empty())
+            arguments.insert(arguments.end(), {"--output", written.string(), std::string(program)});
         // A program of its own, so the launcher that every form hands back to loads no PDF
         // library to start.
-        status = shell::runToEnd(kPrinter, {"--case", casePath, "--format", "pdf"}, errors);
+        status = shell::runToEnd(kPrinter, arguments, errors);
         if (status == 0) {
-            // Where CASEPRINT puts a case's PDF when it is given no output of its own.
-            const std::filesystem::path written = shell::resolveDosPath(casePath + ".PDF");
-            return fittedMessage("Printed to ",
+            return fittedMessage("PDF written to ",
                                  std::filesystem::absolute(written).lexically_normal().string());
         }
     } catch (const shell::FatalError& error) {

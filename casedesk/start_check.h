@@ -1,5 +1,6 @@
-// What the launcher checks before it starts a form, so that a missing program or case directory
-// is shown on its menu instead of ending the form at once with an error.
+// What the launcher checks before it starts a form, so that a missing program or case directory,
+// or a case another program has open, is shown on its menu instead of ending the form at once
+// with an error.
 #pragma once
 
 #include <string>
@@ -10,7 +11,12 @@
 namespace casedesk {
 
 // The reason `program` cannot be started for `selection`, or "" when it can: the program file
-// must be in the package directory and the case directory must exist.
+// must be in the package directory, the case directory must exist, and no other program may hold
+// the form's data file of the case open.
 std::string whyNotStartable(std::string_view program, const CaseSelection& selection);
+
+// "" when the DOS directory `directory` ("C:\CASES\") exists, else that it does not and how to
+// make it. Throws FatalError for a name that names no file.
+std::string whyNoCaseDirectory(const std::string& directory);
 
 }  // namespace casedesk

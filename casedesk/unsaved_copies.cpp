@@ -1,11 +1,11 @@
 #include "unsaved_copies.h"
 
 #include <cstring>
-#include <ctime>
 #include <optional>
 
 #include "fatal_error.h"
 #include "form_list.h"
+#include "local_time.h"
 #include "message_row.h"
 #include "record_file.h"
 
@@ -18,15 +18,6 @@ int recordLengthOf(std::string_view program) {
     for (const forms::FormProgram& form : forms::kFormPrograms)
         if (form.program == program) return form.recordLength;
     return 0;
-}
-
-std::string localTime(long long seconds) {
-    const auto time = static_cast<std::time_t>(seconds);
-    std::tm local{};
-    char text[32] = "";
-    if (::localtime_r(&time, &local) != nullptr)
-        std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
-    return text;
 }
 
 // The file's name in the message when the row has room for it beside the reason, else the reason

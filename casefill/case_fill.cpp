@@ -179,6 +179,10 @@ int runCaseFill(std::span<const std::string_view> arguments, std::istream& in, s
             out << usage();
             return 0;
         }
+        if (options.version) {
+            out << kProgramName << " " << CASEDESK_VERSION << "\n";
+            return 0;
+        }
         return fill(options, in, out, err);
     } catch (const shell::FatalError& error) {
         err << shell::fatalErrorLine(kProgramName, error);

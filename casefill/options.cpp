@@ -21,6 +21,7 @@ std::string usage() {
            ", in any case: only these of the forms\n"
            "                the input names; default: every one it names\n"
            "  --help        this text\n"
+           "  --version     the program's name and version\n"
            "Exit status: 0 done, 1 a file that cannot be opened, read or written, 2 a wrong "
            "command line\n"
            "or input that is refused (nothing is changed then).\n";
@@ -45,6 +46,8 @@ Options parseOptions(std::span<const std::string_view> arguments) {
             optionsEnded = true;
         } else if (argument == "--help" || argument == "-h") {
             options.help = true;
+        } else if (argument == "--version") {
+            options.version = true;
         } else if (argument == "--dry-run") {
             options.dryRun = true;
         } else {

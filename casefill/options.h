@@ -13,6 +13,7 @@ namespace casefill {
 
 struct Options {
     bool help = false;
+    bool version = false;                 // --version: the program's name and version
     std::optional<std::string> casePath;  // --case, a DOS name; else the case "SETUP.DAT" selects
     std::string input = "-";              // --input, a host path ("-": standard input)
     bool dryRun = false;                  // --dry-run: say what would change, change nothing

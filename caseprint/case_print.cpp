@@ -1,8 +1,10 @@
 #include "case_print.h"
 
 #include <exception>
+#include <filesystem>
 #include <ostream>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "case_files.h"
@@ -13,12 +15,15 @@
 #include "output_file.h"
 #include "output_target.h"
 #include "pdf_export.h"
+#include "print_date.h"
 #include "printed_pages.h"
 #include "process.h"
 #include "text_export.h"
 
 namespace caseprint {
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr const char* kProgramName = "CASEPRINT";
 
@@ -28,13 +33,13 @@ std::string documentOf(const Options& options, const std::string& casePath) {
         printed.push_back(printForm(loaded));
     switch (options.format) {
         case Format::Text:
-            return textDocument(printed);
+            return textDocument({casePath, printDateNow()}, printed);
         case Format::Json:
             return jsonDocument(casePath, printed, exportStampNow());
         case Format::Pdf:
             break;
     }
-    return pdfDocument(caseNameOf(casePath), printed, options.paper);
+    return pdfDocument({casePath, printDateNow()}, printed, options.paper);
 }
 
 // Everything is made before anything is written, so a failure leaves no part of a document.
@@ -77,10 +82,24 @@ int runCasePrint(std::span<const std::string_view> arguments, std::ostream& out,
     try {
         if (options.help) {
             writeStandardOutput(out, usage(), outClosed);
+        } else if (options.version) {
+            writeStandardOutput(out, std::string(kProgramName) + " " + CASEDESK_VERSION + "\n",
+                                outClosed);
         } else {
-            print(options, out, outClosed);
+            const std::string written = print(options, out, outClosed);
+            // Scripts need not work out where a default name lands; a closed standard output asks
+            // for no such line, and the PDF is there all the same.
+            if (options.format == Format::Pdf && !written.empty() && !outClosed) {
+                const std::string path = fs::absolute(written).lexically_normal().string();
+                writeStandardOutput(
+                    out, "PDF written to " + shell::escapeControlBytes(path, true) + "\n",
+                    outClosed);
+            }
         }
         return 0;
+    } catch (const BadSourceDate& error) {
+        err << kProgramName << ": " << shell::escapeControlBytes(error.what(), true) << "\n";
+        return 2;
     } catch (const RefusedOutput& error) {
         err << kProgramName << ": " << shell::escapeControlBytes(error.what(), true) << "\n";
         return 2;

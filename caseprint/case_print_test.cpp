@@ -9,6 +9,7 @@
 #include <map>
 #include <sstream>
 
+#include "print_date.h"
 #include "sample_case.h"
 
 namespace caseprint::testing {
@@ -115,6 +116,8 @@ TEST(CasePrint, AFailedStartSaysWhyOnceAndLeavesNothingBehind) {
 TEST(CasePrint, ADocumentGoesWhereItIsAskedTo) {
     TempPackage package(TempPackage::DriveC::Here);
     writeSampleCase(package.path());
+    // The runs compared bear one day even across midnight.
+    const ScopedVariable date(kSourceDateEpoch, kPrintMoment);
     const std::string text = run({}).out;
     ASSERT_FALSE(text.empty());
     const fs::path output = package.path() / "case.txt";
@@ -136,6 +139,70 @@ TEST(CasePrint, ADocumentGoesWhereItIsAskedTo) {
     EXPECT_TRUE(help.out.starts_with("usage: CASEPRINT [--case NAME]")) << help.out;
 }
 
+// A PDF written to a file says where, as an absolute path, in one line on standard output, and
+// nothing else does: not a PDF on standard output, not the other formats, not a run whose standard
+// output was closed.
+TEST(CasePrint, APdfWrittenToAFileSaysWhereItWent) {
+    TempPackage package(TempPackage::DriveC::Here);
+    writeSampleCase(package.path());
+    fs::create_directory(package.path() / "out");
+    const std::string dir = fs::canonical(package.path()).string();
+    const std::string absolute = dir + "/out/abs.pdf";
+    // clang-format off
+    const struct {
+        std::vector<std::string_view> arguments;
+        bool outClosed;
+        std::string file;  // written, under the package; "" for standard output
+        std::string out;   // all of standard output, or the start of a PDF sent there
+    } cases[] = {
+        {{"--format", "pdf"},                                        false, "CASES/SAMPLE.PDF", "PDF written to " + dir + "/CASES/SAMPLE.PDF\n"},
+        {{"--format=pdf", "--paper", "a4", "--output", "case.pdf"},  false, "case.pdf",         "PDF written to " + dir + "/case.pdf\n"},
+        {{"--format", "pdf", "--output", "out/./../out/case.pdf"},   false, "out/case.pdf",     "PDF written to " + dir + "/out/case.pdf\n"},
+        {{"--format", "pdf", "--output", absolute},                  false, "out/abs.pdf",      "PDF written to " + dir + "/out/abs.pdf\n"},
+        {{"--format", "pdf", "--output", "-"},                       false, "",                 "%PDF-"},
+        {{"--format", "pdf"},                                        true,  "CASES/SAMPLE.PDF", ""},
+        {{"--output", "case.txt"},                                   false, "case.txt",         ""},
+        {{"--format", "json", "--output", "case.json"},              false, "case.json",        ""},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.arguments) + (c.outClosed ? " closed" : ""));
+        for (const char* name : {"CASES/SAMPLE.PDF", "case.pdf", "out/case.pdf", "out/abs.pdf",
+                                 "case.txt", "case.json"})
+            fs::remove(package.path() / name);
+        std::ostringstream out, err;
+        EXPECT_EQ(runCasePrint(c.arguments, out, err, c.outClosed), 0) << err.str();
+        EXPECT_EQ(err.str(), "");
+        if (c.file.empty()) {
+            EXPECT_TRUE(out.str().starts_with(c.out));
+            EXPECT_EQ(out.str().find("PDF written to"), std::string::npos);
+        } else {
+            EXPECT_EQ(out.str(), c.out);
+            EXPECT_TRUE(fs::is_regular_file(package.path() / c.file));
+        }
+    }
+}
+
+// A SOURCE_DATE_EPOCH that names no moment stops a print that would bear a date before anything
+// is written: the pages would otherwise carry a day nobody asked for.
+TEST(CasePrint, ASourceDateEpochThatNamesNoMomentStopsThePrint) {
+    TempPackage package(TempPackage::DriveC::Here);
+    writeSampleCase(package.path());
+    const ScopedVariable date(kSourceDateEpoch, "2025-04-02");
+    const auto before = filesUnder(package.path());
+    for (const std::vector<std::string_view>& arguments :
+         {std::vector<std::string_view>{}, {"--format", "pdf"}, {"--output", "case.txt"}}) {
+        SCOPED_TRACE(::testing::PrintToString(arguments));
+        const Outcome result = run(arguments);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.err,
+                  "CASEPRINT: SOURCE_DATE_EPOCH is \"2025-04-02\", not seconds since 1970-01-01 "
+                  "00:00:00 UTC in digits, up to the year 9999\n");
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(filesUnder(package.path()), before);
+    }
+}
+
 // The program under strace, printing every form to its default PDF: SETUP.DAT and the data files
 // are only ever opened for reading, nothing but the output's temporary file is made, and only it
 // is renamed, onto the output, once it is on the disk.
@@ -149,12 +216,15 @@ TEST(CasePrint, ARunOpensTheCasesFilesForReadingOnly) {
     const auto before = filesUnder(package.path());
     // Fontconfig may write its cache, and a sanitizer its reports: both outside the package.
     const std::string cache = dir + "-cache";
-    const std::string command = shell + "XDG_CACHE_HOME='" + cache + "' strace -f -qq -o '" + dir +
-                                "-trace' -y -e trace=%file,fsync " CASEPRINT_PROGRAM
-                                " --format pdf";
+    const std::string command =
+        shell + "XDG_CACHE_HOME='" + cache + "' strace -f -qq -o '" + dir +
+        "-trace' -y -e trace=%file,fsync " CASEPRINT_PROGRAM " --format pdf >'" + dir + "-out'";
     ASSERT_EQ(std::system(command.c_str()), 0);
     const std::string trace = readFile(dir + "-trace");
     fs::remove(dir + "-trace");
+    EXPECT_EQ(readFile(dir + "-out"),
+              "PDF written to " + fs::canonical(dir).string() + "/CASES/SAMPLE.PDF\n");
+    fs::remove(dir + "-out");
     fs::remove_all(cache);
 
     // Named by its path, or by its name in the case directory's descriptor.

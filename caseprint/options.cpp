@@ -30,7 +30,9 @@ std::string usage() {
            names +
            ", in any case; default: every\n"
            "                   form whose data file the case has\n"
-           "  --help           this text\n";
+           "  --help           this text\n"
+           "  --version        the program's name and version\n"
+           "The pages bear today's date; SOURCE_DATE_EPOCH (seconds since 1970, UTC) fixes it.\n";
 }
 
 namespace {
@@ -78,6 +80,10 @@ Options parseOptions(std::span<const std::string_view> arguments) {
         }
         if (argument == "--help" || argument == "-h") {
             options.help = true;
+            continue;
+        }
+        if (argument == "--version") {
+            options.version = true;
             continue;
         }
         const size_t equals = argument.find('=');

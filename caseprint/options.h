@@ -15,6 +15,7 @@ enum class Paper { Letter, A4 };
 
 struct Options {
     bool help = false;
+    bool version = false;                 // --version: the program's name and version, nothing else
     std::optional<std::string> casePath;  // --case, a DOS name; else the case "SETUP.DAT" selects
     Format format = Format::Text;
     std::optional<std::string> output;  // --output, a host path ("-": standard output)

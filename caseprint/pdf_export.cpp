@@ -7,6 +7,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <memory>
@@ -14,6 +15,7 @@
 #include <system_error>
 #include <vector>
 
+#include "case_files.h"
 #include "cp437.h"
 #include "fatal_error.h"
 #include "json_export.h"
@@ -124,14 +126,18 @@ std::array<unsigned long, 256> glyphIndexes(cairo_scaled_font_t* font, const std
 
 class PdfWriter {
 public:
-    PdfWriter(std::string_view caseName, Paper paper) : caseName_(caseName), paper_(paper) {
+    PdfWriter(const PrintHeading& heading, Paper paper) : heading_(heading), paper_(paper) {
         const PdfGeometry sheet = pdfGeometry(paper, 24);
         surface_.reset(
             cairo_pdf_surface_create_for_stream(append, &bytes_, sheet.width, sheet.height));
         check(cairo_surface_status(surface_.get()));
         cairo_pdf_surface_set_metadata(surface_.get(), CAIRO_PDF_METADATA_TITLE,
-                                       decodedText(caseName).c_str());
+                                       decodedText(caseNameOf(heading.casePath)).c_str());
         cairo_pdf_surface_set_metadata(surface_.get(), CAIRO_PDF_METADATA_CREATOR, "CASEPRINT");
+        // Else cairo stamps the moment it runs, and two prints of one case on one day differ.
+        if (!heading.date.moment.empty())
+            cairo_pdf_surface_set_metadata(surface_.get(), CAIRO_PDF_METADATA_CREATE_DATE,
+                                           heading.date.moment.c_str());
         context_.reset(cairo_create(surface_.get()));
         check(cairo_status(context_.get()));
         Font font = monospaceFont();
@@ -149,8 +155,8 @@ public:
         indexes_ = glyphIndexes(cairo_get_scaled_font(context_.get()), font.file);
     }
 
-    void page(const PrintedForm& form, const std::vector<std::string>& rows, int number,
-              int count) {
+    void page(const PrintedForm& form, size_t number) {
+        const std::vector<std::string>& rows = form.pages[number - 1];
         cairo_t* cr = context_.get();
         const PdfGeometry sheet = pdfGeometry(paper_, static_cast<int>(rows.size()));
         cairo_set_source_rgb(cr, 0, 0, 0);
@@ -161,15 +167,7 @@ public:
                                     (sheet.rowHeight + 0.73 * sheet.fontSize) / 2;
             showRow(rows[row], sheet, baseline);
         }
-        cairo_set_font_size(cr, kFooterSize);
-        cairo_set_source_rgb(cr, 0.3, 0.3, 0.3);
-        const std::string title(form.data.form->title);
-        const std::string pageText =
-            "page " + std::to_string(number) + " of " + std::to_string(count);
-        footer(title, sheet.left, sheet);
-        footer(decodedText(caseName_), (sheet.width - textWidth(decodedText(caseName_))) / 2,
-               sheet);
-        footer(pageText, sheet.width - kMargin - textWidth(pageText), sheet);
+        footer(form, number, sheet);
         cairo_show_page(cr);
         check(cairo_status(cr));
     }
@@ -208,18 +206,22 @@ private:
                                static_cast<int>(clusters.size()), cairo_text_cluster_flags_t{});
     }
 
-    double textWidth(const std::string& text) {
-        cairo_text_extents_t extents;
-        cairo_text_extents(context_.get(), text.c_str(), &extents);
-        return extents.x_advance;
+    // The heading line laid out in the footer's columns between the margins, in the grid's font,
+    // so that the page's number ends at the right margin as the rows' column 80 does.
+    void footer(const PrintedForm& form, size_t number, const PdfGeometry& sheet) {
+        const double across = sheet.width - 2 * kMargin;
+        const auto columns = static_cast<size_t>(across / (kFooterSize * kAdvancePerEm));
+        const std::string line = headingLine(heading_, form, number, columns);
+        // Every byte one glyph of one advance: a longer line is made smaller, never cut.
+        const double size =
+            std::min(kFooterSize, across / (static_cast<double>(line.size()) * kAdvancePerEm));
+        cairo_set_font_size(context_.get(), size);
+        cairo_set_source_rgb(context_.get(), 0.3, 0.3, 0.3);
+        cairo_move_to(context_.get(), sheet.left, sheet.footerBaseline);
+        cairo_show_text(context_.get(), glyphLine(line).c_str());
     }
 
-    void footer(const std::string& text, double x, const PdfGeometry& sheet) {
-        cairo_move_to(context_.get(), x, sheet.footerBaseline);
-        cairo_show_text(context_.get(), text.c_str());
-    }
-
-    std::string caseName_;
+    PrintHeading heading_;
     Paper paper_;
     std::string bytes_;
     Surface surface_;
@@ -241,15 +243,11 @@ PdfGeometry pdfGeometry(Paper paper, int rows) {
         height - kMargin};
 }
 
-std::string pdfDocument(std::string_view caseName, std::span<const PrintedForm> forms,
+std::string pdfDocument(const PrintHeading& heading, std::span<const PrintedForm> forms,
                         Paper paper) {
-    int count = 0;
-    for (const PrintedForm& form : forms) count += static_cast<int>(form.pages.size());
-    PdfWriter writer(caseName, paper);
-    int number = 0;
+    PdfWriter writer(heading, paper);
     for (const PrintedForm& form : forms)
-        for (const std::vector<std::string>& page : form.pages)
-            writer.page(form, page, ++number, count);
+        for (size_t number = 1; number <= form.pages.size(); ++number) writer.page(form, number);
     return writer.finish();
 }
 

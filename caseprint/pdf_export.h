@@ -4,7 +4,6 @@
 
 #include <span>
 #include <string>
-#include <string_view>
 
 #include "options.h"
 #include "printed_pages.h"
@@ -22,9 +21,11 @@ struct PdfGeometry {
 };
 PdfGeometry pdfGeometry(Paper paper, int rows);
 
-// The document, laid out with pdfGeometry; each footer holds the form's title, the case name and
-// the page's number in the document. Throws FatalError when the font cannot be found or lacks a
-// glyph, and std::runtime_error when cairo fails.
-std::string pdfDocument(std::string_view caseName, std::span<const PrintedForm> forms, Paper paper);
+// The document, laid out with pdfGeometry; each footer is the page's headingLine, across the
+// margins in the grid's font at footer size (smaller where a long case name would overrun them).
+// A fixed print date is the document's creation date too. Throws FatalError when the font cannot
+// be found or lacks a glyph, and std::runtime_error when cairo fails.
+std::string pdfDocument(const PrintHeading& heading, std::span<const PrintedForm> forms,
+                        Paper paper);
 
 }  // namespace caseprint

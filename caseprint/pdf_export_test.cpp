@@ -1,6 +1,6 @@
 // The PDF format read back with poppler's pdftotext: each page's text where the layout puts the
-// grid gives the text export's lines, page for page, and the footer names the form, the case and
-// the page.
+// grid gives the text export's rows, page for page, and the footer says what the text's heading
+// line does: the case, the form, the day and the page of that form.
 #include "pdf_export.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,8 @@
 #include <sstream>
 
 #include "case_print.h"
+#include "case_settings.h"
+#include "print_date.h"
 #include "sample_case.h"
 
 namespace caseprint::testing {
@@ -67,11 +69,37 @@ std::string run(const std::vector<std::string_view>& arguments) {
     return out.str();
 }
 
+// `text` with each run of blanks, line ends and form feeds as one blank, none at either end: how
+// words laid out apart on paper read back.
+std::string words(const std::string& text) {
+    std::string kept;
+    for (const char ch : text) {
+        const bool blank = ch == ' ' || ch == '\n' || ch == '\f';
+        if (blank && (kept.empty() || kept.back() == ' ')) continue;
+        kept += blank ? ' ' : ch;
+    }
+    if (!kept.empty() && kept.back() == ' ') kept.pop_back();
+    return kept;
+}
+
+bool havePoppler() { return outputOf("pdftotext -v 2>&1") && outputOf("pdfinfo -v 2>&1"); }
+
+// The footer of page `number`, as pdftotext reads the strip around its baseline.
+std::string footerOf(const fs::path& pdf, size_t number, Paper paper) {
+    const PdfGeometry sheet = pdfGeometry(paper, 24);
+    return outputOf("pdftotext -q -layout -x 0 -W " +
+                    std::to_string(static_cast<int>(sheet.width)) + " -y " +
+                    std::to_string(static_cast<int>(sheet.footerBaseline - 16)) + " -H 24 -f " +
+                    std::to_string(number) + " -l " + std::to_string(number) + " '" + pdf.string() +
+                    "' -")
+        .value_or("");
+}
+
 TEST(PdfExport, EachPageReadsBackAsTheTextExportsPage) {
-    if (!outputOf("pdftotext -v 2>&1") || !outputOf("pdfinfo -v 2>&1"))
-        GTEST_SKIP() << "poppler-utils (pdftotext, pdfinfo) is not installed";
+    if (!havePoppler()) GTEST_SKIP() << "poppler-utils (pdftotext, pdfinfo) is not installed";
     TempPackage package(TempPackage::DriveC::Here);
     writeSampleCase(package.path());
+    const ScopedVariable date(kSourceDateEpoch, kPrintMoment);
     // Every byte value in the text fields of one form, so that every glyph must come back.
     std::string everyByte;
     for (int i = 0; i < secfacts::kDefinition.recordLength; ++i)
@@ -104,13 +132,19 @@ TEST(PdfExport, EachPageReadsBackAsTheTextExportsPage) {
 
         const fs::path pdf = package.path() / (std::string("case-") + c.paper + ".pdf");
         run({"--format", "pdf", "--paper", c.paper, "--output", pdf.string()});
-        const std::string info = "\n" + outputOf("pdfinfo '" + pdf.string() + "'").value_or("");
+        const std::string info =
+            "\n" + outputOf("pdfinfo -isodates '" + pdf.string() + "'").value_or("");
         EXPECT_EQ(infoValue(info, "Pages"), std::to_string(textPages.size())) << info;
         EXPECT_EQ(infoValue(info, "Page size"), c.pageSize) << info;
+        // The fixed moment, not the moment of the run.
+        EXPECT_EQ(infoValue(info, "CreationDate"), "2025-04-02T09:14:27Z") << info;
 
         for (size_t number = 1; number <= textPages.size(); ++number) {
             SCOPED_TRACE("page " + std::to_string(number));
-            const std::vector<std::string> rows = linesOf(textPages[number - 1]);
+            std::vector<std::string> rows = linesOf(textPages[number - 1]);
+            ASSERT_FALSE(rows.empty());
+            const std::string heading = rows.front();
+            rows.erase(rows.begin());
             const PdfGeometry sheet = pdfGeometry(c.size, static_cast<int>(rows.size()));
             const std::string pages =
                 " -f " + std::to_string(number) + " -l " + std::to_string(number);
@@ -123,18 +157,60 @@ TEST(PdfExport, EachPageReadsBackAsTheTextExportsPage) {
                 pdf.string() + "' -";
             EXPECT_EQ(nonBlank(linesOf(outputOf(grid).value_or(""))), nonBlank(rows));
 
-            const std::string footer =
-                outputOf("pdftotext -q -layout -x 0 -W " +
-                         std::to_string(static_cast<int>(sheet.width)) + " -y " +
-                         std::to_string(static_cast<int>(sheet.footerBaseline - 16)) + " -H 24" +
-                         pages + " '" + pdf.string() + "' -")
-                    .value_or("");
-            EXPECT_NE(footer.find("SAMPLE"), std::string::npos) << footer;
-            EXPECT_NE(footer.find("page " + std::to_string(number) + " of " +
-                                  std::to_string(textPages.size())),
-                      std::string::npos)
-                << footer;
+            const std::string footer = footerOf(pdf, number, c.size);
+            EXPECT_EQ(words(footer), words(heading)) << footer;
+            EXPECT_NE(heading.find(kPrintDay), std::string::npos) << heading;
         }
+    }
+}
+
+// The case is named on every page as the forms were given it, by SETUP.DAT or by --case: its
+// letters as they were typed, lower or upper, and all of a long name, which then makes the text's
+// heading wider than the rows and the PDF's footer smaller.
+TEST(PdfExport, TheCaseIsNamedAsItsDosNameStands) {
+    TempPackage package(TempPackage::DriveC::Here);
+    const ScopedVariable date(kSourceDateEpoch, kPrintMoment);
+    const std::string longDirectory =
+        "FIRSTDIR\\SECONDDI\\THIRDDIR\\FOURTHDI\\FIFTHDIR\\SIXTHDIR\\";
+    // clang-format off
+    const struct {
+        const char* what;
+        std::string drive, directory, name;  // of SETUP.DAT
+        std::vector<std::string_view> arguments;
+        std::string hostDirectory;  // where the case's files are, under the package
+        std::string heading;        // the text's first line
+    } cases[] = {
+        {"in capitals", "C", "CASES\\", "SAMPLE", {}, "CASES",
+         "C:\\CASES\\SAMPLE  INCOME/EXP. (CORP. OR PARTNER.)         2025-04-02  page 1 of 2"},
+        {"in small letters", "c", "cases\\", "sample", {}, "CASES",
+         "c:\\cases\\sample  INCOME/EXP. (CORP. OR PARTNER.)         2025-04-02  page 1 of 2"},
+        {"in both", "C", "Cases\\", "SaMPle", {}, "CASES",
+         "C:\\Cases\\SaMPle  INCOME/EXP. (CORP. OR PARTNER.)         2025-04-02  page 1 of 2"},
+        {"by --case", "C", "CASES\\", "OTHER", {"--case", "C:\\cases\\SAMPLE"}, "CASES",
+         "C:\\cases\\SAMPLE  INCOME/EXP. (CORP. OR PARTNER.)         2025-04-02  page 1 of 2"},
+        {"long", "C", longDirectory, "SAMPLE", {}, "FIRSTDIR/SECONDDI/THIRDDIR/FOURTHDI/FIFTHDIR/SIXTHDIR",
+         "C:\\" + longDirectory + "SAMPLE  INCOME/EXP. (CORP. OR PARTNER.)  2025-04-02  page 1 of 2"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(package.path() / "CASES");
+        fs::remove_all(package.path() / "FIRSTDIR");
+        shell::testkit::writeFile(package.path() / shell::kSetupFile,
+                                  shell::formatSetupRecord(c.drive, c.directory, c.name));
+        fs::create_directories(package.path() / c.hostDirectory);
+        shell::testkit::writeFile(package.path() / c.hostDirectory / "SAMPLE.IN3", "X");
+        std::vector<std::string_view> arguments = c.arguments;
+        arguments.push_back("FIRMLEDG");
+        const std::string text = run(arguments);
+        EXPECT_EQ(text.substr(0, text.find('\n')), c.heading);
+
+        if (!havePoppler()) continue;
+        const std::string pdf = (package.path() / "case.pdf").string();
+        arguments.insert(arguments.end(), {"--format", "pdf", "--output", pdf});
+        run(arguments);
+        const std::string footer = footerOf(pdf, 1, Paper::Letter);
+        EXPECT_EQ(words(footer), words(c.heading)) << footer;
     }
 }
 

@@ -30,6 +30,15 @@ PrintedForm printForm(const LoadedForm& data) {
     return printed;
 }
 
+std::string headingLine(const PrintHeading& heading, const PrintedForm& form, size_t page,
+                        size_t columns) {
+    const std::string left = heading.casePath + "  " + std::string(form.data.form->title);
+    const std::string right = heading.date.day + "  page " + std::to_string(page) + " of " +
+                              std::to_string(form.pages.size());
+    const size_t used = left.size() + right.size();
+    return left + std::string(used + 2 <= columns ? columns - used : 2, ' ') + right;
+}
+
 std::string glyphLine(std::string_view row) {
     row = row.substr(0, row.find_last_not_of(' ') + 1);  // npos + 1 is 0: all blanks
     std::string line;

@@ -2,7 +2,9 @@
 // temporary package whose drive C is the package directory.
 #pragma once
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,6 +84,34 @@ inline const std::vector<SampleForm> kSampleCase = {
     }},
 };
 // clang-format on
+
+// The moment the tests print at, as SOURCE_DATE_EPOCH gives it, and its day in UTC.
+inline constexpr const char* kPrintMoment = "1743585267";  // 2025-04-02T09:14:27Z
+inline constexpr const char* kPrintDay = "2025-04-02";
+
+// An environment variable set to `value` (unset for null) while this lives, and as it was after.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        set(name, value);
+    }
+    ~ScopedVariable() { set(name_, old_ ? old_->c_str() : nullptr); }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    static void set(const char* name, const char* value) {
+        if (value != nullptr) {
+            ::setenv(name, value, 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+
+    const char* name_;
+    std::optional<std::string> old_;
+};
 
 // "SETUP.DAT" selecting C:\CASES\SAMPLE, and the case's data files in CASES/ there.
 inline void writeSampleCase(const std::filesystem::path& package) {

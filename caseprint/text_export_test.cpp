@@ -1,10 +1,12 @@
 // The text format against golden files checked by hand against the forms' screens: the sample
-// case, one form at a time, run as the program runs (the case from "SETUP.DAT").
+// case, one form at a time, run as the program runs (the case from "SETUP.DAT"), printed on the
+// day the tests fix.
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 #include "case_print.h"
+#include "print_date.h"
 #include "sample_case.h"
 
 namespace caseprint::testing {
@@ -20,9 +22,22 @@ std::string run(std::vector<std::string_view> arguments, int expectedStatus = 0)
     return out.str();
 }
 
+// The first line of each page: its heading.
+std::vector<std::string> headingsOf(const std::string& text) {
+    std::vector<std::string> headings;
+    for (size_t start = 0; start != std::string::npos;) {
+        const size_t end = text.find('\n', start);
+        headings.push_back(text.substr(start, end - start));
+        const size_t feed = text.find('\f', end);
+        start = feed == std::string::npos ? feed : feed + 1;
+    }
+    return headings;
+}
+
 TEST(TextExport, EachFormsPagesAreItsScreensAsTheGoldenFileHasThem) {
     TempPackage package(TempPackage::DriveC::Here);
     writeSampleCase(package.path());
+    const ScopedVariable date(kSourceDateEpoch, kPrintMoment);
     for (const SampleForm& form : kSampleCase) {
         SCOPED_TRACE(form.program);
         const std::string golden =
@@ -37,9 +52,49 @@ TEST(TextExport, EachFormsPagesAreItsScreensAsTheGoldenFileHasThem) {
 TEST(TextExport, FormsFollowEachOtherPageAfterPage) {
     TempPackage package(TempPackage::DriveC::Here);
     writeSampleCase(package.path());
+    const ScopedVariable date(kSourceDateEpoch, kPrintMoment);
     fs::remove(package.path() / "CASES" / "SAMPLE.EXA");
     EXPECT_EQ(run({}), run({"WAGEPLAN"}) + "\f" + run({"BIZLEDGR"}) + "\f" + run({"FIRMLEDG"}));
     EXPECT_EQ(run({"firmledg", "WageplaN"}), run({"FIRMLEDG"}) + "\f" + run({"WAGEPLAN"}));
+}
+
+// Every page is headed by the case, its form's title, the day and its place among that form's
+// pages alone, however many forms the print holds, in one line as wide as the rows.
+TEST(TextExport, EachPageIsHeadedByTheCaseItsFormTheDayAndItsPageOfThatForm) {
+    TempPackage package(TempPackage::DriveC::Here);
+    writeSampleCase(package.path());
+    const ScopedVariable date(kSourceDateEpoch, kPrintMoment);
+    struct Form {
+        std::string_view title;
+        int pages;
+    };
+    const Form wageplan{"INCOME AND EXPENSES", 4}, bizledgr{"INCOME/EXP. (BUSINESS)", 2},
+        secfacts{"EXHIBIT 'A'", 4}, firmledg{"INCOME/EXP. (CORP. OR PARTNER.)", 2};
+    // clang-format off
+    const struct {
+        std::vector<std::string_view> arguments;
+        std::vector<Form> forms;  // in the order printed
+    } cases[] = {
+        {{"FIRMLEDG"},             {firmledg}},
+        {{"secfacts"},             {secfacts}},
+        {{"FIRMLEDG", "BIZLEDGR"}, {firmledg, bizledgr}},
+        {{},                       {wageplan, bizledgr, secfacts, firmledg}},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
+        std::vector<std::string> expected;
+        for (const Form& form : c.forms)
+            for (int page = 1; page <= form.pages; ++page) {
+                const std::string left = "C:\\CASES\\SAMPLE  " + std::string(form.title);
+                const std::string right = std::string(kPrintDay) + "  page " +
+                                          std::to_string(page) + " of " +
+                                          std::to_string(form.pages);
+                expected.push_back(left + std::string(80 - left.size() - right.size(), ' ') +
+                                   right);
+            }
+        EXPECT_EQ(headingsOf(run(c.arguments)), expected);
+    }
 }
 
 // Whatever bytes a record holds, what reaches a printer or a terminal is their glyphs: no control

@@ -29,6 +29,8 @@ public:
     void hideCursor();
     KeyInput pollKey();
     KeyInput waitKey();
+    // Goes out with the next flush, on a terminal whose window has a title.
+    void setTitle(std::string_view text) { backend_.setTitle(text); }
 
     // Presents what has changed since the last present (keys are read after it, too).
     void flush();

@@ -23,6 +23,7 @@ public:
     void present(const Screen& screen) override;
     KeyInput pollKey() override;
     KeyInput waitKey() override;
+    void setTitle(std::string_view text) override { title_ = text; }
 
     // Script: keys in the order they are read.
     void pushKey(const KeyInput& key);
@@ -36,6 +37,7 @@ public:
     bool scriptDone() const { return script_.empty(); }
     const Screen& presented() const { return presented_; }
     int presentCount() const { return presentCount_; }
+    const std::string& title() const { return title_; }  // the last one set
 
 private:
     struct Step {
@@ -47,6 +49,7 @@ private:
     std::deque<Step> script_;
     Screen presented_;
     int presentCount_ = 0;
+    std::string title_;
 };
 
 // Dumps of one screen row (1 to 25), for comparing with fixtures.

@@ -1,6 +1,8 @@
 // What shows the screen and reads the keys: a real terminal, or a test's stand-in for one.
 #pragma once
 
+#include <string_view>
+
 #include "key_input.h"
 #include "screen.h"
 
@@ -15,6 +17,8 @@ public:
     virtual KeyInput pollKey() = 0;
     // The next key, waiting for one as long as it takes.
     virtual KeyInput waitKey() = 0;
+    // The title of the terminal's window, in code page 437, where the terminal has one.
+    virtual void setTitle(std::string_view /*text*/) {}
 };
 
 }  // namespace shell

@@ -74,6 +74,10 @@ void runForm(Console& console, const FormController& controller) {
     console.moveTo(12, 1);
 }
 
+std::string windowTitle(std::string_view programName, std::string_view casePath) {
+    return std::string(programName) + " - " + std::string(casePath);
+}
+
 std::string stoppedLine(std::string_view programName, int signal, const UnsavedTyping& unsaved) {
     const std::string note = unsavedNote(unsaved);
     if (signal == 0)
@@ -111,6 +115,8 @@ int runProgram(const char* programName, const FormController& controller,
         // A stop signal is only noted while the form saves: once the save is done, it ends the
         // program in place of the hand-back.
         const FormController thenStopped = [&](Console& formConsole, const std::string& casePath) {
+            // The case is known only now; the title goes out with the form's first frame.
+            backend.setTitle(windowTitle(programName, casePath));
             controller(formConsole, casePath);
             if (const int signal = backend.stopSignal(); signal != 0) throw ProgramStopped{signal};
         };

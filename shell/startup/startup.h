@@ -24,6 +24,10 @@ void drawStatusLine(Console& console);
 // but the terminal and starting "CASEDESK.EXE". Throws FatalError.
 void runForm(Console& console, const FormController& controller);
 
+// The title of the terminal's window while `programName` works on `casePath`, in code page 437
+// as the case path is: "WAGEPLAN - C:\CASES\SMITH". The terminal makes it safe to send.
+std::string windowTitle(std::string_view programName, std::string_view casePath);
+
 // The whole program on the real terminal; returns the exit status when it cannot go on (the
 // terminal is restored and the message printed), else does not return. `unsaved` is where the
 // controller says what it kept of the typing when it did not finish, for the message.

@@ -239,6 +239,20 @@ TEST(StoppedLineTest, SaysWhereTheTypingWentOrNothing) {
     }
 }
 
+// The bytes of the case path stay as they are: the terminal shows them as the screen would.
+TEST(WindowTitleTest, ProgramThenCase) {
+    // clang-format off
+    const struct {
+        std::string_view program, casePath, title;
+    } cases[] = {
+        {"WAGEPLAN", "C:\\CASES\\SMITH", "WAGEPLAN - C:\\CASES\\SMITH"},
+        {"CASEDESK", "D:\\DATAMYCASE",   "CASEDESK - D:\\DATAMYCASE"},
+        {"FIRMLEDG", "C:\\JOS\x90\x1b",  "FIRMLEDG - C:\\JOS\x90\x1b"},
+    };
+    // clang-format on
+    for (const auto& c : cases) EXPECT_EQ(windowTitle(c.program, c.casePath), c.title);
+}
+
 TEST(FatalErrorLineTest, OneLineWithEveryControlByteEscaped) {
     struct Case {
         FatalError error;

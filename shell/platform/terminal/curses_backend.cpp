@@ -28,6 +28,7 @@
 #include "hand_back.h"
 #include "stop_signals.h"
 #include "terminfo.h"
+#include "window_title.h"
 
 namespace shell {
 namespace {
@@ -122,6 +123,13 @@ struct CursesBackend::State {
     std::string frame;            // what the frame being made will write
     bool repaintPending = false;  // a resize, met while a key was read
 
+    // The window's title: how this terminal sets it, and whether ours has pushed the one before
+    // onto the title stack (once its push has gone out, the signals' reset bytes pop it too).
+    TitleStrings title;
+    bool titlePushPending = false;
+    bool titlePushed = false;
+    std::string signalResetBytes;
+
     StopSignals signals;
     CursesInput keys{signals, [this] { onResize(); }};
 
@@ -134,7 +142,6 @@ struct CursesBackend::State {
     void drawSmall();
     void update(const Screen& screen);
     void showCursor(const Screen& screen);
-    void emit(const char* terminfoString) const;
     void onResize();
     void repaint();
     KeyInput poll();
@@ -201,7 +208,8 @@ void CursesBackend::State::start(const TerminalSetup& setup) {
     keypad(stdscr, TRUE);
     keys.start(inputFd, outputFd);
     // After newterm, so that ours replace the handlers ncurses has just put in.
-    signals.install(resetBytesForSignals());
+    signalResetBytes = resetBytesForSignals();
+    signals.install(signalResetBytes);
     prepareOutput();
 
     // Nothing is drawn through stdscr, and ncurses must never refresh it over what was sent.
@@ -245,6 +253,17 @@ void CursesBackend::State::prepareOutput() {
                                  (mapped & A_ALTCHARSET) != 0};
     }
     frames.emplace(abilities, t, expanded);
+
+    TitleCapabilities described;
+    described.statusLine = tigetflag("hs") > 0;
+    if (const char* toStatusLine = terminfoString("tsl")) {
+        described.toStatusLine = expanded(toStatusLine, 0, 0);
+    }
+    described.fromStatusLine = sendable(terminfoString("fsl"));
+    described.xtermTitle = tigetflag("XT") > 0;
+    described.enterAlternate = sendable(terminfoString("smcup"));
+    described.leaveAlternate = sendable(terminfoString("rmcup"));
+    title = titleStrings(described);
 }
 
 // Every cell of the form that fits the terminal and looks other than what it shows, and the
@@ -257,6 +276,11 @@ void CursesBackend::State::drawCells(const CellGrid& cells, std::optional<Termin
 void CursesBackend::State::sendFrame() {
     writeAll(outputFd, frame);
     frame.clear();
+    if (titlePushPending) {
+        titlePushPending = false;
+        titlePushed = true;
+        signals.setResetBytes(signalResetBytes + title.pop);
+    }
 }
 
 // What fits of the form, and the notice on the last row the terminal has.
@@ -278,11 +302,6 @@ void CursesBackend::State::drawSmall() {
     cursorVisibility = 0;
     drawCells(cells, std::nullopt);
     sendFrame();
-}
-
-// Straight to the terminal, once the frame before has gone.
-void CursesBackend::State::emit(const char* terminfoString) const {
-    writeAll(outputFd, sendable(terminfoString));
 }
 
 // Visibility through civis, cnorm and cvvis; the shape through DECSCUSR (Ss) where the terminal
@@ -444,10 +463,16 @@ void CursesBackend::restore() {
         curs_set(1);
         endwin();
         // Ss with 0 is the user's own shape; Se in these descriptions is a fixed block.
+        std::string after;
         if (s.cursorStyle >= 0) {
-            s.emit(s.setCursorStyle != nullptr ? tiparm(s.setCursorStyle, 0) : s.resetCursorStyle);
+            appendSendable(after, s.setCursorStyle != nullptr ? tiparm(s.setCursorStyle, 0)
+                                                              : s.resetCursorStyle);
         }
+        // Where rmcup does not pop the title, endwin has not put the window's own title back.
+        if (s.titlePushed) after += s.title.pop;
+        writeAll(s.outputFd, after);
         s.cursorStyle = -1;
+        s.titlePushed = false;
         s.active = false;
     }
     s.signals.restore();
@@ -462,6 +487,16 @@ void CursesBackend::leaveForNextProgram(const Screen& screen) {
     set_term(s.cursesScreen);
     writeAll(s.outputFd, s.handBackPaint(screen));
     std::fflush(stdout);
+}
+
+void CursesBackend::setTitle(std::string_view text) {
+    State& s = *state_;
+    if (!s.active || s.title.start.empty()) return;
+    if (!s.titlePushed && !s.titlePushPending && !s.title.push.empty()) {
+        s.frame += s.title.push;
+        s.titlePushPending = true;
+    }
+    s.frame += s.title.start + titleText(text, s.abilities.utf8) + s.title.end;
 }
 
 ShownCell CursesBackend::shownAt(int row, int column) const {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 #include "backend.h"
 #include "stop_signals.h"
@@ -57,6 +58,10 @@ public:
     // alternate screen that wipes it), its colours kept, the tty cooked, the cursor visible at
     // row 12, column 1; flushed, ready for exec.
     void leaveForNextProgram(const Screen& screen);
+    // The title of the terminal's window, where the terminal has one: `text` in code page 437,
+    // sent with the next frame. The title the window had comes back when the terminal is given
+    // back (restore, the hand-back, a signal that ends the program); nothing is drawn on the form.
+    void setTitle(std::string_view text) override;
 
     // The stop signal that has arrived, 0 while none has. waitKey and pollKey throw for it; a
     // program that is busy meanwhile (saving) ends by it once that is done.

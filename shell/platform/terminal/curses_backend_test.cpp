@@ -100,6 +100,18 @@ public:
         return false;
     }
 
+    // Everything written, once nothing more has come for 100 ms (at most two seconds).
+    std::string settled() {
+        std::string before = written();
+        for (auto end = Clock::now() + milliseconds(2000); Clock::now() < end;) {
+            std::this_thread::sleep_for(milliseconds(100));
+            std::string now = written();
+            if (now == before) break;
+            before = std::move(now);
+        }
+        return before;
+    }
+
 private:
     void collect() {
         while (!stop_) {
@@ -831,6 +843,105 @@ TEST(CursesBackendTest, HandBackLeavesFormOnNormalScreenWithCookedTty) {
         termios mode{};
         ASSERT_EQ(tcgetattr(pty.slave(), &mode), 0);
         EXPECT_TRUE((mode.c_lflag & ICANON) && (mode.c_lflag & ECHO)) << c.term << ": cooked";
+    }
+}
+
+// How a program's run on the terminal ends: restore (Esc in the launcher, a fatal error, a stop
+// signal), the hand-back to the next program, or a signal that ends it at once.
+enum class Ending { Restore, HandBack, Signal };
+
+// What the terminal got from a child that took it over under `term`, set `title` (unless
+// nullptr), showed the sample screen and ended as `ending` says.
+std::string bytesOfARun(const char* term, const char* title, Ending ending) {
+    Pty pty;
+    const pid_t child = fork();
+    if (child < 0) return "(no child)";
+    if (child == 0) {
+        plainEnvironment();
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDERR_FILENO);  // the line a signal writes is not what is looked at here
+        CursesBackend backend(TerminalSetup{pty.slave(), pty.slave(), term});
+        if (title != nullptr) backend.setTitle(title);
+        const Screen screen = sampleScreen();
+        backend.present(screen);
+        if (ending == Ending::Restore) backend.restore();
+        if (ending == Ending::HandBack) backend.leaveForNextProgram(screen);
+        if (ending == Ending::Signal) raise(SIGUSR1);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return pty.settled();
+}
+
+size_t occurrences(std::string_view text, std::string_view part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string_view::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+std::string without(std::string text, std::string_view part) {
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at))
+        text.erase(at, part.size());
+    return text;
+}
+
+// The title goes out in front of the first frame and comes back however the program ends, once
+// each: xterm's smcup and rmcup push and pop it already, elsewhere the backend does. A terminal
+// without a title gets nothing. Apart from the title's own bytes, everything sent is what a run
+// without a title sends. An escape in the text arrives as the screen's arrow.
+TEST(CursesBackendTest, TitleSetAndPutBackHoweverTheProgramEnds) {
+    const char* const title = "TESTFORM - C:\\CASES\\SM\x1bTH";
+    const std::string text = "TESTFORM - C:\\CASES\\SM\xe2\x86\x90TH";
+    struct Case {
+        const char* term;
+        std::string_view start, end;  // empty: no title
+        std::string_view push, pop;
+        bool ownStack;  // push and pop are the backend's, not smcup's and rmcup's
+    } const cases[] = {
+        // clang-format off
+        {"xterm-256color",  "\x1b]2;", "\x07", "\x1b[22;0;0t", "\x1b[23;0;0t", false},
+        {"tmux-256color",   "\x1b]0;", "\x07", "\x1b[22;0t",   "\x1b[23;0t",   true},
+        {"putty-256color",  "\x1b]0;", "\x07", "\x1b[22;0t",   "\x1b[23;0t",   true},
+        {"screen-256color", "",        "",     "",             "",             false},
+        {"linux",           "",        "",     "",             "",             false},
+        {"vt100",           "",        "",     "",             "",             false},
+        // clang-format on
+    };
+    const struct {
+        Ending ending;
+        const char* name;
+    } endings[] = {
+        {Ending::Restore, "restore"}, {Ending::HandBack, "hand-back"}, {Ending::Signal, "signal"}};
+    for (const Case& c : cases) {
+        for (const auto& e : endings) {
+            const std::string what = std::string(c.term) + ", " + e.name;
+            const std::string with = bytesOfARun(c.term, title, e.ending);
+            const std::string plain = bytesOfARun(c.term, nullptr, e.ending);
+            ASSERT_NE(plain.find("ESC=Quit"), std::string::npos) << what;
+            if (c.start.empty()) {
+                EXPECT_EQ(with, plain) << what << ": nothing for a title";
+                EXPECT_EQ(occurrences(with, "\x1b]"), 0u) << what;
+                EXPECT_EQ(occurrences(with, "\x1b[22;0"), 0u) << what << ": no push";
+                EXPECT_EQ(occurrences(with, "\x1b[23;0"), 0u) << what << ": no pop";
+                continue;
+            }
+            const std::string sent = std::string(c.start) + text + std::string(c.end);
+            EXPECT_EQ(occurrences(with, sent), 1u) << what << ": the title once";
+            EXPECT_EQ(occurrences(with, "\x1b]"), 1u) << what << ": no other title";
+            EXPECT_EQ(occurrences(with, c.push), 1u) << what << ": pushed once";
+            EXPECT_EQ(occurrences(with, c.pop), 1u) << what << ": popped once";
+            const size_t push = with.find(c.push), shown = with.find(sent);
+            const size_t firstCell = with.find("\xe2\x98\xba"), left = with.find("\x1b[?1049l");
+            EXPECT_LT(push, shown) << what << ": the title before is kept first";
+            EXPECT_LT(shown, firstCell) << what << ": the title before the first frame's cells";
+            EXPECT_LT(firstCell, left) << what;
+            EXPECT_GE(with.find(c.pop), left) << what << ": put back as the form is left";
+            std::string ours = without(with, sent);
+            if (c.ownStack) ours = without(without(ours, c.push), c.pop);
+            EXPECT_EQ(ours, plain) << what << ": the rest as without a title";
+        }
     }
 }
 

@@ -251,8 +251,7 @@ void StopSignals::open(int terminalFd) {
 // ncurses' own handlers restore the terminal on SIGINT and SIGTERM only and end the program on
 // the spot.
 void StopSignals::install(std::string_view resetBytes) {
-    gResetLength = std::min(resetBytes.size(), sizeof gResetBytes);
-    std::memcpy(gResetBytes, resetBytes.data(), gResetLength);
+    setResetBytes(resetBytes);
     if (!gHaveCrashLines) makeCrashLines(program_invocation_short_name);
 
     struct sigaction stop {};
@@ -282,6 +281,17 @@ void StopSignals::install(std::string_view resetBytes) {
     sigset_t before;
     gUnblockedWinch =
         sigprocmask(SIG_UNBLOCK, &winchOnly, &before) == 0 && sigismember(&before, SIGWINCH) == 1;
+}
+
+// Every signal is held off meanwhile: a handler must never write half of the old bytes and half
+// of the new.
+void StopSignals::setResetBytes(std::string_view resetBytes) {
+    sigset_t all, before;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &before);
+    gResetLength = std::min(resetBytes.size(), sizeof gResetBytes);
+    std::memcpy(gResetBytes, resetBytes.data(), gResetLength);
+    sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 void StopSignals::restore() {

@@ -55,6 +55,9 @@ public:
     // `resetBytes` is what a signal that ends the program at once writes to the terminal before
     // it puts the modes back: the screen, cursor and keypad as the user had them.
     void install(std::string_view resetBytes);
+    // Replaces the bytes install() was given, once the terminal has more to put back (the title
+    // the program set).
+    void setResetBytes(std::string_view resetBytes);
     // Puts back the handlers open() noted and the library's SIGWINCH handler, and closes the
     // pipe; idempotent.
     void restore();
