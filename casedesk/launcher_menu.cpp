@@ -122,7 +122,8 @@ public:
                     if (hasCase() && readyToStart(canStart, copy.program) && restored(copy))
                         return {selection(), copy.program};
                 } else if (hasCase() &&
-                           readyToStart(canStart, kFormPrograms[current_ - kFirstForm].program)) {
+                           readyToStart(canStart, kFormPrograms[current_ - kFirstForm].program) &&
+                           newCaseConfirmed()) {
                     return {selection(), kFormPrograms[current_ - kFirstForm].program};
                 }
             }
@@ -248,10 +249,27 @@ private:
         if (!pick) return;
         fields_[1] = fieldFor(1, directory.caseDirectory);
         fields_[2] = fieldFor(2, pick->caseName);
+        confirmedNew_ = selection();
         current_ = kFirstForm;
         for (int i = 0; i < kFormCount; ++i)
             if (kFormPrograms[static_cast<size_t>(i)].program == pick->program)
                 current_ = kFirstForm + i;
+    }
+
+    // A name typed wrong would otherwise start an empty case of its own: a case without a data
+    // file of any form is started only after a Y (a new case made in the list was asked there).
+    // Asked once the form could start, so that no Y is asked for a case that cannot be made.
+    bool newCaseConfirmed() {
+        if (!cases_.formsOf || confirmedNew_ == selection() || !cases_.formsOf(selection()).empty())
+            return true;
+        message_ = "Start a new case " + casePathOf(selection()) + "? Y/N";
+        if (message_.size() > kMessageWidth) message_ = "Start a new case, the path above? Y/N";
+        paint();
+        const shell::KeyInput answer = console_.waitKey();
+        message_.clear();
+        if (answer != shell::ordinaryKey('Y') && answer != shell::ordinaryKey('y')) return false;
+        confirmedNew_ = selection();
+        return true;
     }
 
     bool readyToStart(const StartCheck& canStart, std::string_view program) {
@@ -386,7 +404,8 @@ private:
     std::optional<CaseSelection> listed_;         // the case copies_ were looked for in
     std::vector<std::string_view> printChoices_;  // while Print asks which forms: "All", then each
     size_t printChoice_ = 0;
-    std::string title_;  // the window's, as last set
+    std::string title_;                          // the window's, as last set
+    std::optional<CaseSelection> confirmedNew_;  // the new case the user said Y to
 };
 
 }  // namespace

@@ -50,12 +50,14 @@ struct CaseDirectory {
 };
 
 // Runs the menu until the user starts a form (Enter on it) or quits (Esc, or Enter on Quit). A
-// form is started only with a drive letter and a case name and when `canStart` agrees; Enter on
-// Print, with a drive letter and a case name, asks which of the forms the case has to print (all,
-// or one), runs `print` and shows what it says. Under the forms, a line for each copy of the case
-// on `shelf` (as many as fit above the hint): Enter starts its form once `canStart` agrees and
-// the copy is restored; Delete discards it after the user confirms with Y. F2 shows the cases of
-// `cases` in the directory the menu shows; the one picked there becomes the menu's case.
+// form is started only with a drive letter and a case name, when `canStart` agrees, and for a
+// case without a data file of any form (by `cases.formsOf`) only after the user confirms with Y.
+// Enter on Print, with a drive letter and a case name, asks which of the forms the case has to
+// print (all, or one), runs `print` and shows what it says. Under the forms, a line for each copy
+// of the case on `shelf` (as many as fit above the hint): Enter starts its form once `canStart`
+// agrees and the copy is restored; Delete discards it after the user confirms with Y. F2 shows
+// the cases of `cases` in the directory the menu shows; the one picked there becomes the menu's
+// case.
 MenuOutcome runLauncherMenu(shell::Console& console, CaseSelection selection,
                             const StartCheck& canStart, const CasePrinter& print,
                             const UnsavedCopyShelf& shelf = {}, const CaseDirectory& cases = {});

@@ -136,6 +136,7 @@ TEST_F(LauncherMenuTest, ShowsTheCaseTheFormsAndTheStatusLineInTheFormsColours) 
 }
 
 TEST_F(LauncherMenuTest, EnterStartsTheHighlightedForm) {
+    caseForms = {"WAGEPLAN"};
     // clang-format off
     const struct {
         int downs;
@@ -264,6 +265,10 @@ TEST_F(LauncherMenuTest, AFormNeedsADriveLetterAndACaseName) {
     backend.pushText("c");
     down(3);
     enter();
+    backend.pushCheck([](const Screen& s) {
+        EXPECT_EQ(rowText(s, 24), padded("  Start a new case C:\\NEW? Y/N"));
+    });
+    backend.pushText("y");
     const MenuOutcome outcome = run({"C", "", ""});
     EXPECT_EQ(outcome.program, "WAGEPLAN");
     EXPECT_EQ(outcome.selection, (CaseSelection{"C", "", "NEW"}));
@@ -286,6 +291,7 @@ TEST_F(LauncherMenuTest, WithoutACaseTheMenuStartsOnTheDriveLetter) {
     backend.pushText("NEW");
     down();
     enter();
+    backend.pushText("Y");
     const MenuOutcome outcome = run({"", "", ""});
     EXPECT_EQ(outcome.program, "WAGEPLAN");
     EXPECT_EQ(outcome.selection, (CaseSelection{"D", "CASES\\", "NEW"}));
@@ -309,7 +315,43 @@ TEST_F(LauncherMenuTest, TheWindowNamesTheCaseOnTheMenu) {
     run({"", "", ""});
 }
 
+// A name typed wrong would start an empty case: a case without a data file of any form starts
+// only after a Y to the question that names it in full (on the path line where the row is too
+// short), asked once the start check agrees; anything else stays on the menu.
+TEST_F(LauncherMenuTest, ANewCaseStartsOnlyAfterAY) {
+    const std::string longDirectory = std::string(52, 'D') + "\\";
+    // clang-format off
+    const struct {
+        CaseSelection selection;
+        std::string question;
+    } cases[] = {
+        {{"C", "CASES\\", "SMTIH"},   "  Start a new case C:\\CASES\\SMTIH? Y/N"},
+        {{"C", longDirectory, "SMTIH"}, "  Start a new case, the path above? Y/N"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.question);
+        startsAsked.clear();
+        enter();
+        backend.pushCheck([&](const Screen& s) { EXPECT_EQ(rowText(s, 24), padded(c.question)); });
+        backend.pushText("n");
+        backend.pushCheck([](const Screen& s) { EXPECT_EQ(rowText(s, 24), padded("")); });
+        enter();
+        backend.pushText("y");
+        const MenuOutcome outcome = run(c.selection);
+        EXPECT_EQ(outcome.program, "WAGEPLAN");
+        EXPECT_EQ(startsAsked, (std::vector<std::string>{"WAGEPLAN", "WAGEPLAN"}));
+    }
+    // A case that cannot start (its directory missing, say) is not asked about.
+    anyForm = [](std::string_view, const CaseSelection&) { return std::string("Not now."); };
+    enter();
+    backend.pushCheck([](const Screen& s) { EXPECT_EQ(rowText(s, 24), padded("  Not now.")); });
+    esc();
+    EXPECT_EQ(run({"C", "CASES\\", "SMTIH"}).program, "");
+}
+
 TEST_F(LauncherMenuTest, AFormThatCannotStartIsReportedOnTheMenu) {
+    caseForms = {"SECFACTS"};
     anyForm = [](std::string_view program, const CaseSelection&) {
         return program == "SECFACTS" ? std::string("SECFACTS is missing.") : std::string();
     };

@@ -60,6 +60,9 @@ wait_for_text 'C:\cases\OTHER' 10
 send Down Down
 wait_until highlighted 14 || fail "BIZLEDGR is not highlighted"
 send Enter
+# A case without any form's file yet is a new one: it starts after a Y.
+wait_for_text 'Start a new case C:\cases\OTHER? Y/N' 24
+send y
 
 # The form hands back: the launcher runs again, with WAGEPLAN highlighted as at every start.
 wait_for_file "$package/FORMS.LOG"
@@ -111,6 +114,8 @@ touch -d '2001-02-03 04:05:06' "$unchanged/SETUP.DAT"
 start_session launcher-unchanged "$unchanged" ./CASEDESK.EXE
 wait_for_text "CASE AND FORM SELECTION" 3
 send Enter
+wait_for_text 'Start a new case C:\CASES\SAMPLE? Y/N' 24
+send y
 wait_until program_running WAGEPLAN || fail "WAGEPLAN did not start"
 wait_for_text "PAGE 01 OF 04" 3
 expect_file_bytes "$unchanged/SETUP.DAT" \

@@ -19,6 +19,11 @@ open_data_file() {
         sed "s|^$package/||" | grep -v '\.unsaved$'
 }
 form_shows() { program_running "$1" && _screen_has "F1=Help" 25; }
+# The cases here have no form's file yet: each starts once its new case is confirmed.
+confirm_new_case() {
+    wait_for_text "Start a new case $1? Y/N" 24
+    send y
+}
 
 # Desk B's menu shows MIDWAYTD; then desk A changes the case to GARCIA and starts WAGEPLAN.
 start_session desk-b "$package" ./CASEDESK.EXE
@@ -30,6 +35,7 @@ send_text GARCIA
 wait_for_text 'C:\CASES\GARCIA' 10
 send Down
 send Enter
+confirm_new_case 'C:\CASES\GARCIA'
 wait_until form_shows WAGEPLAN || fail "desk A's WAGEPLAN did not start"
 expect_eq "desk A's form" "$(open_data_file WAGEPLAN)" "CASES/GARCIA.I13"
 expect_file_bytes "$package/SETUP.DAT" "$(record_of_setup C 'CASES\' GARCIA)"
@@ -37,6 +43,7 @@ expect_file_bytes "$package/SETUP.DAT" "$(record_of_setup C 'CASES\' GARCIA)"
 # Desk B starts SECFACTS on the case its menu still shows.
 switch_to desk-b
 send Down Down Enter
+confirm_new_case 'C:\CASES\MIDWAYTD'
 wait_until form_shows SECFACTS || fail "desk B's SECFACTS did not start"
 expect_eq "desk B's form" "$(open_data_file SECFACTS)" "CASES/MIDWAYTD.EXA"
 expect_eq "files of the cases" "$(cd "$package/CASES" && ls)" \
@@ -76,6 +83,7 @@ program_running CASEDESK.EXE || fail "the launcher did not stay"
 send Up End BSpace BSpace BSpace BSpace BSpace BSpace
 send_text MIDWAYTD
 send Down Enter
+confirm_new_case 'C:\CASES\MIDWAYTD'
 wait_until form_shows WAGEPLAN || fail "WAGEPLAN did not start on the case SETUP.DAT names"
 expect_eq "the read-only desk's form" "$(open_data_file WAGEPLAN)" "CASES/MIDWAYTD.I13"
 expect_file_bytes "$readonly_package/SETUP.DAT" \

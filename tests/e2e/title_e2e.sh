@@ -93,6 +93,8 @@ for entry in "${cases[@]}"; do
             expect_eq "$what: title while it runs" "$(_tmux display-message -p '#{pane_title}')" \
                 "$shown"
             send Enter
+            wait_for_text "Start a new case C:\\CASES\\SAMPLE? Y/N" 24
+            send y
             wait_until program_running WAGEPLAN || fail "WAGEPLAN did not start"
             wait_for_text "F1=Help" 25
             expect_eq "$what: title of the form" "$(_tmux display-message -p '#{pane_title}')" \
