@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "beneath.h"
@@ -47,31 +48,53 @@ std::string driveRoot(char drive) {
     return root;
 }
 
-// The name of the entry of `directory` that `component` names: the exact name when it exists,
-// else the first (in byte order) that differs only by case, else `component` as written. The
-// directory is opened as the name itself will be, so a drive's is listed only beneath its root.
-std::string matchEntry(const ResolvedPath& directory, const std::string& component) {
-    const int fd = openResolved(directory, O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return component;
+char toLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string inUpperCase(std::string_view name) {
+    std::string upper(name);
+    for (char& c : upper) c = foldCase(c);
+    return upper;
+}
+
+std::string inLowerCase(std::string_view name) {
+    std::string lower(name);
+    for (char& c : lower) c = toLower(c);
+    return lower;
+}
+
+// Whether `directoryFd` holds an entry named `name`; a link counts as itself, wherever it leads.
+bool hasEntry(int directoryFd, const std::string& name) {
     struct stat status {};
-    if (::fstatat(fd, component.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) {
-        ::close(fd);
-        return component;
-    }
-    DIR* dir = ::fdopendir(fd);
-    if (dir == nullptr) {
-        ::close(fd);
-        return component;
-    }
+    return ::fstatat(directoryFd, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+// The name of the entry of `directory` that `component` names: the exact name when it exists,
+// then the name in upper case (the first in byte order of all its spellings), then in lower case;
+// else what `findEntry` finds, else `component` as written. The directory is opened as the name
+// itself will be, so a drive's is looked into only beneath its root; O_PATH, so that a directory
+// that may be searched but not read still finds the three.
+std::string matchEntry(const ResolvedPath& directory, const std::string& component,
+                       EntryFinder findEntry) {
+    const int fd = openResolved(directory, O_PATH | O_DIRECTORY);
+    if (fd < 0) return component;
     std::string found;
-    while (const dirent* entry = ::readdir(dir)) {
-        std::string_view entryName = entry->d_name;
-        if (!sameIgnoringCase(entryName, component)) continue;
-        if (found.empty() || entryName < found) found = entryName;
+    const std::string upper = inUpperCase(component);
+    const std::string lower = inLowerCase(component);
+    if (hasEntry(fd, component)) {
+        found = component;
+    } else if (upper != component && hasEntry(fd, upper)) {
+        found = upper;
+    } else if (lower != component && hasEntry(fd, lower)) {
+        found = lower;
+    } else {
+        found = findEntry(fd, component);
     }
-    ::closedir(dir);
+    ::close(fd);
     return found.empty() ? component : found;
 }
+
+// Large enough that a case directory of tens of thousands of files takes few calls.
+constexpr size_t kDirentBuffer = 64 * 1024;
 
 }  // namespace
 
@@ -114,9 +137,33 @@ int openInDirectory(int directoryFd, const std::string& leaf, const ResolvedPath
     return openResolved(name, flags, mode);
 }
 
+std::string findEntryIgnoringCase(int directoryFd, std::string_view component) {
+    const int fd = ::openat(directoryFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return "";
+    std::unique_ptr<char[]> buffer(new char[kDirentBuffer]);
+    std::string found;
+    for (;;) {
+        const ssize_t length = ::getdents64(fd, buffer.get(), kDirentBuffer);
+        if (length <= 0) break;  // the end, or a directory that cannot be read on
+        for (ssize_t at = 0; at < length;) {
+            const auto* entry = reinterpret_cast<const dirent64*>(buffer.get() + at);
+            at += entry->d_reclen;
+            const std::string_view name = entry->d_name;
+            if (!sameIgnoringCase(name, component)) continue;
+            if (found.empty() || name < found) found = name;
+        }
+    }
+    ::close(fd);
+    return found;
+}
+
 std::string resolveDosPath(std::string_view dosName) { return resolveDosName(dosName).path(); }
 
 ResolvedPath resolveDosName(std::string_view dosName) {
+    return resolveDosName(dosName, findEntryIgnoringCase);
+}
+
+ResolvedPath resolveDosName(std::string_view dosName, EntryFinder findEntry) {
     // A missing "SETUP.DAT" reads as zero bytes, so the case path then starts with one.
     if (!dosName.empty() && dosName.front() == '\0') {
         refuse(dosName, "no case is selected (SETUP.DAT names no case)");
@@ -150,7 +197,7 @@ ResolvedPath resolveDosName(std::string_view dosName) {
     }
 
     for (const std::string& component : components) {
-        const std::string entry = matchEntry(name, component);
+        const std::string entry = matchEntry(name, component, findEntry);
         if (!name.relative.empty()) name.relative += '/';
         name.relative += entry;
     }

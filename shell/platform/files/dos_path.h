@@ -2,8 +2,12 @@
 //
 // Drive L is the directory named by CASEDESK_DRIVE_<L> (a letter in upper case; any other byte,
 // a digit say, as it is) when that is set, else the current directory. Each component is matched
-// case-insensitively against the entries that exist (an exact match wins), so files written by
-// DOS-era tools in upper or lower case are found; a name that matches nothing is used as written.
+// case-insensitively against the entries that exist, so files written by DOS-era tools in upper or
+// lower case are found: the component as written when it exists, else in upper case, else in
+// lower case, each looked up by itself; only when none of those exists is the directory read, for
+// the first entry in byte order that differs by case alone ("Smith.i13"). A name that matches
+// nothing is used as written. So a case directory of thousands of files is read only for a name
+// that is new or spelt there in mixed case.
 // Nothing here creates a directory, and no component can climb above the drive root or reach an
 // absolute host path. A name with a drive is also opened only beneath the drive's directory, so no
 // symbolic link can lead it out (beneath.h).
@@ -28,6 +32,16 @@ struct ResolvedPath {
 // leading zero byte: no case is selected).
 ResolvedPath resolveDosName(std::string_view dosName);
 std::string resolveDosPath(std::string_view dosName);  // resolveDosName(dosName).path()
+
+// The entry of the directory `directoryFd` (O_PATH will do) whose name is `component` but for
+// case, the first such in byte order; "" where there is none or the directory cannot be
+// read. The directory is read once, its names compared as they come.
+std::string findEntryIgnoringCase(int directoryFd, std::string_view component);
+
+// resolveDosName with `findEntry` in findEntryIgnoringCase's place, for tests that watch when a
+// directory is read.
+using EntryFinder = std::string (*)(int directoryFd, std::string_view component);
+ResolvedPath resolveDosName(std::string_view dosName, EntryFinder findEntry);
 
 // openat(2) of `name` with O_CLOEXEC: beneath its root when it is within a drive, else as its
 // path says (a package file may be a link wherever the package's owner put it). Returns the
