@@ -18,11 +18,10 @@ function(add_form program)
 
   add_executable(${program} main.cpp)
   target_link_libraries(${program} PRIVATE ${name}_form shell_startup)
-  # The C++ runtime linked in, only the parts used: the loader resolving the shared one's symbols
-  # at every start took more instructions than drawing the first screen. The sanitizer builds
-  # keep the shared one.
+  # Linked statically, only the parts used: the loader mapping and resolving shared libraries at
+  # every start took longer than drawing the first screen. The sanitizer builds link them shared.
   if(NOT SANITIZE AND NOT FUZZ)
-    target_link_options(${program} PRIVATE -static-libstdc++ -static-libgcc -Wl,--gc-sections)
+    target_link_options(${program} PRIVATE -static -Wl,--gc-sections)
   endif()
   install(TARGETS ${program} RUNTIME DESTINATION .)
 

@@ -27,6 +27,7 @@ for entry in "${cases[@]}"; do
     what="$number: $command on ${before/none/a new case}"
     package=$E2E_TMP/case$number
     fault_package "$package"
+    cp "$E2E_BUILD_DIR/tests/faults/WAGEPLAN_SHARED" "$package/WAGEPLAN"  # the preload reaches it
     [ "$before" = none ] && rm "$package/CASES/SAMPLE.I13"
     run_form "space$number" "$package" "$command"
     expect_run "$what" "status 1" "$message"

@@ -54,7 +54,7 @@ wait_for_text "ESC=Quit" 25
 wait_for_text "PAGE 01 OF 04" 3
 first_page=$(page_text)
 
-# Rent on the keypad (in application mode inside screen), water on the main keys.
+# Rent on the keypad (in numeric mode, as the form sets it), water on the main keys.
 send KP2 KP5 KP0 KPEnter
 wait_for_text "      -250" 24
 send Enter

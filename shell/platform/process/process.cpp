@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "dos_path.h"
@@ -41,7 +42,38 @@ void openMissingStandardDescriptors() {
     }
 }
 
+namespace {
+
+// The signals ignored now, in the kernel's mask (bit 0 signal 1) read in one go; false where
+// /proc cannot tell.
+bool readIgnoredMask(unsigned long long& mask) {
+    const int status = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+    if (status < 0) return false;
+    char text[4096];
+    const ssize_t length = ::read(status, text, sizeof text - 1);
+    ::close(status);
+    text[length > 0 ? length : 0] = '\0';
+    const char* field = std::strstr(text, "\nSigIgn:\t");
+    if (field == nullptr) return false;
+    mask = std::strtoull(field + 9, nullptr, 16);
+    return true;
+}
+
+bool inMask(unsigned long long mask, int signal) {
+    return signal <= 64 && (mask >> (signal - 1)) & 1;
+}
+
+}  // namespace
+
 void rememberStartingSignals() {
+    // One read where there is /proc, else a query for each signal.
+    if (unsigned long long ignored = 0; readIgnoredMask(ignored)) {
+        for (int signal = 1; signal < NSIG; ++signal) {
+            startedIgnored[signal] = inMask(ignored, signal);
+        }
+        startingSignalsKnown = true;
+        return;
+    }
     for (int signal = 1; signal < NSIG; ++signal) {
         struct sigaction action {};
         startedIgnored[signal] =
@@ -63,9 +95,15 @@ bool ignoredForNext(int signal) {
 void startInPlace(std::string_view dosName) {
     const std::string path = resolveDosPath(dosName);
 
-    // Handlers vanish on exec anyway; what must be undone is any ignoring this program added.
+    // Handlers vanish on exec anyway; what must be undone is any ignoring this program added, so
+    // only a signal ignored now or meant to be ignored needs a call.
+    unsigned long long ignoredNow = 0;
+    const bool ignoredKnown = readIgnoredMask(ignoredNow);
     for (int signal = 1; signal < NSIG; ++signal) {
         if (signal == SIGKILL || signal == SIGSTOP) continue;
+        if (ignoredKnown && signal <= 64 && inMask(ignoredNow, signal) == ignoredForNext(signal)) {
+            continue;
+        }
         struct sigaction action {};
         action.sa_handler = ignoredForNext(signal) ? SIG_IGN : SIG_DFL;
         sigemptyset(&action.sa_mask);

@@ -33,7 +33,7 @@ CellStyle cellStyle(const Cell& cell, const TerminalAbilities& terminal) {
         style.glyph = cp437::glyph(cell.byte);
     } else if (char letter = cp437::lineDrawingLetter(cell.byte); letter != 0) {
         // Outside a UTF-8 locale, shades and lines go through the terminal's own line drawing
-        // set; ncurses falls back to ASCII where the terminal has none.
+        // set.
         style.glyph = static_cast<char32_t>(letter);
         style.lineDrawing = true;
     } else {

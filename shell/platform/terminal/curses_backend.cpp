@@ -1,17 +1,19 @@
-// The terminal session on ncursesw: takes the terminal over, presents screens, shapes the
-// cursor, follows resizes and gives the terminal back, for the form or for the next program.
+// The terminal session on its terminfo description alone: takes the terminal over (its modes
+// set by the program itself), presents screens, shapes the cursor, follows resizes and gives the
+// terminal back, for the form or for the next program.
 #include "curses_backend.h"
-
-#define NCURSES_WIDECHAR 1
 
 #include <curses.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <langinfo.h>
+#include <sys/ioctl.h>
 #include <term.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -21,11 +23,12 @@
 #include <utility>
 
 #include "cell_style.h"
-#include "curses_input.h"
+#include "cursor_style.h"
 #include "escape_delay.h"
 #include "fatal_error.h"
 #include "frame_writer.h"
 #include "hand_back.h"
+#include "key_reader.h"
 #include "stop_signals.h"
 #include "terminfo.h"
 #include "window_title.h"
@@ -35,19 +38,24 @@ namespace {
 
 constexpr char kSmallNotice[] = "Please enlarge this window to 80x25";
 
-// tputs hands over one byte at a time; it collects here until written to the terminal at once.
-std::string* gOutput = nullptr;
-int collectByte(int byte) {
-    gOutput->push_back(static_cast<char>(byte));
-    return byte;
-}
-
-// `terminfoString` as tputs sends it (padding dealt with), after `bytes`; nothing for nullptr.
+// `terminfoString` as it is sent, after `bytes`, nothing for nullptr: without its padding ($<5>,
+// $<2*/>), since no terminal the programs run on needs the delay.
 void appendSendable(std::string& bytes, const char* terminfoString) {
     if (terminfoString == nullptr) return;
-    gOutput = &bytes;
-    tputs(terminfoString, 1, collectByte);
-    gOutput = nullptr;
+    for (const char* at = terminfoString; *at != '\0'; ++at) {
+        if (at[0] == '$' && at[1] == '<') {
+            const char* end = at + 2;
+            while (std::isdigit(static_cast<unsigned char>(*end)) || *end == '.' || *end == '*' ||
+                   *end == '/') {
+                ++end;
+            }
+            if (*end == '>') {
+                at = end;
+                continue;
+            }
+        }
+        bytes.push_back(*at);
+    }
 }
 
 std::string sendable(const char* terminfoString) {
@@ -56,19 +64,19 @@ std::string sendable(const char* terminfoString) {
     return bytes;
 }
 
-// A string with parameters as tparm expands it, ready to send.
+// A string with parameters as tiparm expands it, ready to send.
 std::string expanded(const char* terminfoString, int first, int second) {
     return sendable(tiparm(terminfoString, first, second));
 }
 
 // What a signal that ends the program at once writes to the terminal (its handler can only write
 // bytes prepared beforehand): attributes off, the cursor shown at the bottom left in the user's
-// shape, the keypad and the alternate screen left, as endwin would.
-std::string resetBytesForSignals() {
+// shape, the keypad and the alternate screen left, as the orderly end does.
+std::string resetBytesForSignals(int height, const char* setCursorStyle) {
     std::string bytes = sendable(terminfoString("sgr0"));
-    if (const char* move = terminfoString("cup")) bytes += sendable(tiparm(move, LINES - 1, 0));
+    if (const char* move = terminfoString("cup")) bytes += sendable(tiparm(move, height - 1, 0));
     bytes += sendable(terminfoString("cnorm"));
-    if (const char* shape = terminfoString("Ss")) bytes += sendable(tiparm(shape, 0));
+    if (setCursorStyle != nullptr) bytes += sendable(tiparm(setCursorStyle, 0));
     bytes += sendable(terminfoString("rmkx"));
     bytes += sendable(terminfoString("rmcup"));
     return bytes;
@@ -84,6 +92,44 @@ void writeAll(int fd, const std::string& bytes) {
     }
 }
 
+// The keypad in numeric mode (DECKPNM) where the keypad-transmit string also switches it to
+// application mode (DECKPAM) with the cursor keys: there several terminals send the keypad's
+// application sequences whatever Num Lock says, so it never moves the cursor, and PuTTY's Num
+// Lock key arrives as PF1 instead of switching Num Lock.
+constexpr char kKeypadApplication[] = "\x1b=";
+constexpr char kKeypadNumeric[] = "\x1b>";
+
+// The terminal's modes while the program has it: every byte arrives at once as typed (no line
+// editing, no echo, no signal or flow-control keys, Enter as 13), and output goes out as sent.
+termios programModes(termios modes) {
+    modes.c_lflag &= ~tcflag_t(ICANON | ISIG | IEXTEN | ECHO | ECHONL);
+    modes.c_lflag |= NOFLSH;
+    modes.c_iflag &= ~tcflag_t(ICRNL | INLCR | IGNCR | IXON | BRKINT | PARMRK);
+    modes.c_oflag &= ~tcflag_t(ONLCR);
+    modes.c_cc[VMIN] = 1;
+    modes.c_cc[VTIME] = 0;
+    return modes;
+}
+
+// The colours as the description gives them: a count, and a way to set both foreground and
+// background.
+bool describesColours() {
+    const bool settable =
+        (terminfoString("setaf") != nullptr && terminfoString("setab") != nullptr) ||
+        (terminfoString("setf") != nullptr && terminfoString("setb") != nullptr) ||
+        terminfoString("scp") != nullptr;
+    return terminfoNumber("colors") >= 0 && terminfoNumber("pairs") >= 0 && settable;
+}
+
+// The terminal's own colours back: op, else light grey on black.
+std::string originalColours() {
+    if (const char* pair = terminfoString("op")) return sendable(pair);
+    std::string bytes;
+    if (const char* foreground = terminfoString("setaf")) bytes += expanded(foreground, 7, 0);
+    if (const char* background = terminfoString("setab")) bytes += expanded(background, 0, 0);
+    return bytes;
+}
+
 bool localeIsUtf8() {
     const char* codeset = nl_langinfo(CODESET);
     return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
@@ -92,13 +138,15 @@ bool localeIsUtf8() {
 }  // namespace
 
 struct CursesBackend::State {
-    SCREEN* cursesScreen = nullptr;
-    FILE* input = nullptr;
-    FILE* output = nullptr;
     int inputFd = -1;
     int outputFd = -1;
     bool active = false;
+    bool started = false;  // the terminal was taken over once: the hand-back may paint on it
     TerminalAbilities abilities;
+    int height = 0;  // the terminal's size: rows, columns
+    int width = 0;
+    termios userModes{};  // as the terminal had them before
+    bool haveUserModes = false;
 
     // The last screen presented, copied: the caller's may change or go once present returns, yet
     // a resize met while a key is read is repainted from it before anything new is presented.
@@ -108,16 +156,14 @@ struct CursesBackend::State {
     bool haveShown = false;
     bool tooSmall = false;
 
-    const char* setCursorStyle = nullptr;    // Ss (DECSCUSR)
+    const char* setCursorStyle = nullptr;    // Ss (DECSCUSR), or DECSCUSR where known to work
     const char* resetCursorStyle = nullptr;  // Se
     bool veryVisibleDiffers = false;         // cvvis is a cursor other than cnorm
     int cursorVisibility = -1;  // as last sent (civis 0, cnorm 1, cvvis 2), -1: unknown
     int cursorStyle = -1;       // as last set with Ss, -1: never
 
     // The screen goes out through the frame writer, one write a frame, only the cells whose look
-    // changed: ncurses' own output writes after every cursor movement (tens of writes a frame)
-    // and ends every update by resetting the attributes, which the next one sets again. ncurses
-    // still reads the keys, knows the terminal and its size, and sets the modes.
+    // changed.
     TerminalStrings strings;  // looked up once: the frames, the cursor and the hand-back send them
     std::optional<FrameWriter> frames;
     std::string frame;            // what the frame being made will write
@@ -131,10 +177,12 @@ struct CursesBackend::State {
     std::string signalResetBytes;
 
     StopSignals signals;
-    CursesInput keys{signals, [this] { onResize(); }};
+    KeyReader keys{signals, [this](int newRows, int newColumns) { onResize(newRows, newColumns); }};
 
     void start(const TerminalSetup& setup);
     void release();
+    std::string takeOverBytes() const;
+    std::string giveBackBytes() const;
 
     void prepareOutput();
     void drawCells(const CellGrid& cells, std::optional<TerminalPlace> cursor);
@@ -142,7 +190,7 @@ struct CursesBackend::State {
     void drawSmall();
     void update(const Screen& screen);
     void showCursor(const Screen& screen);
-    void onResize();
+    void onResize(int newRows, int newColumns);
     void repaint();
     KeyInput poll();
     std::string handBackPaint(const Screen& screen) const;
@@ -158,65 +206,93 @@ void CursesBackend::State::start(const TerminalSetup& setup) {
     // Own descriptors, closed on exec, so the next program inherits only the plain terminal.
     inputFd = fcntl(setup.inputFd, F_DUPFD_CLOEXEC, 3);
     outputFd = fcntl(setup.outputFd, F_DUPFD_CLOEXEC, 3);
-    input = inputFd >= 0 ? fdopen(inputFd, "r") : nullptr;
-    output = outputFd >= 0 ? fdopen(outputFd, "w") : nullptr;
-    if (input == nullptr || output == nullptr) {
+    if (inputFd < 0 || outputFd < 0) {
         throw FatalError("cannot start", "the terminal", "", std::strerror(errno));
     }
     const char* type = setup.termType != nullptr ? setup.termType : std::getenv("TERM");
-    cursesScreen = newterm(type, output, input);
-    if (cursesScreen == nullptr) {
+    if (type == nullptr || !loadTerminalDescription(type, setup.outputFd)) {
         throw FatalError("cannot start", "the terminal", type != nullptr ? type : "",
                          "unknown terminal type");
     }
-    set_term(cursesScreen);
+    haveUserModes = tcgetattr(outputFd, &userModes) == 0;
+    if (haveUserModes) {
+        const termios modes = programModes(userModes);
+        tcsetattr(outputFd, TCSADRAIN, &modes);
+    }
     active = true;
+    started = true;
 
-    raw();  // Ctrl+C, Ctrl+Z, Ctrl+S and Ctrl+Q arrive as keys, not as signals or flow control
-    noecho();
-    nonl();  // Enter arrives as 13
-    intrflush(stdscr, FALSE);
-    // ncurses waits a whole second by default before it hands over a lone Esc, also for an
-    // ESCDELAY it cannot read; 25 ms still keeps sequences together. A user's own valid ESCDELAY
-    // is honoured. Inside tmux, its own escape-time (500 ms by default) comes on top of this.
-    set_escdelay(escapeDelaySetting(std::getenv("ESCDELAY")).value_or(kDefaultEscapeDelayMs));
-
-    if (has_colors()) {
-        start_color();
-        abilities.hasColours = true;
-        abilities.colourCount = COLORS;
+    // The size the terminal reports, else the description's.
+    winsize size{};
+    if (ioctl(outputFd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+        height = size.ws_row;
+        width = size.ws_col;
+    } else {
+        height = terminfoNumber("lines") > 0 ? terminfoNumber("lines") : 24;
+        width = terminfoNumber("cols") > 0 ? terminfoNumber("cols") : 80;
     }
-    // Cleared cells get explicit light grey on black, never the terminal's default colours. The
-    // background carries no attribute: a bold one leaks into every later character. Its pair is
-    // the only one: the cells go out through the frame writer, never through curses.
-    short blankPair = 0;
-    if (abilities.hasColours && COLOR_PAIRS > 1 && init_pair(1, COLOR_WHITE, COLOR_BLACK) == OK) {
-        blankPair = 1;
-    }
-    cchar_t blank;
-    setcchar(&blank, L" ", A_NORMAL, blankPair, nullptr);
-    wbkgrndset(stdscr, &blank);
 
-    setCursorStyle = terminfoString("Ss");
+    // Colours are the cells' own: every cell is sent with both of its colours.
+    abilities.hasColours = describesColours();
+    if (abilities.hasColours) abilities.colourCount = terminfoNumber("colors");
+
+    setCursorStyle = cursorStyleString(type, terminfoString("Ss"));
     resetCursorStyle = terminfoString("Se");
     const char* veryVisible = terminfoString("cvvis");
     const char* normal = terminfoString("cnorm");
     veryVisibleDiffers =
         veryVisible != nullptr && (normal == nullptr || std::strcmp(veryVisible, normal) != 0);
-    // After everything else that sends: it sends what ncurses has set up (alternate screen,
-    // modes) in one write. Before the keys are bound, which need its key tables.
-    keypad(stdscr, TRUE);
-    keys.start(inputFd, outputFd);
-    // After newterm, so that ours replace the handlers ncurses has just put in.
-    signalResetBytes = resetBytesForSignals();
-    signals.install(signalResetBytes);
     prepareOutput();
+    writeAll(outputFd, takeOverBytes());
 
-    // Nothing is drawn through stdscr, and ncurses must never refresh it over what was sent.
-    untouchwin(stdscr);
-    leaveok(stdscr, TRUE);
-    tooSmall = LINES < kRows || COLS < kColumns;
+    // Waiting 25 ms for the rest of a key's sequence still keeps sequences together, and a lone
+    // Esc is not felt; a user's own valid ESCDELAY is honoured. Inside tmux, its own escape-time
+    // (500 ms by default) comes on top of this.
+    keys.start(inputFd, outputFd,
+               escapeDelaySetting(std::getenv("ESCDELAY")).value_or(kDefaultEscapeDelayMs), height,
+               width);
+    signalResetBytes = resetBytesForSignals(height, setCursorStyle);
+    signals.install(signalResetBytes);
+
+    tooSmall = height < kRows || width < kColumns;
     if (tooSmall) drawSmall();
+}
+
+// What taking the terminal over sends, in one write: the alternate screen, the whole screen as
+// the scrolling region, attributes, insert mode and colours reset, line wrap as the description
+// has it, the keypad-transmit mode (cursor keys in application mode), then the keypad numeric.
+std::string CursesBackend::State::takeOverBytes() const {
+    std::string bytes = sendable(terminfoString("enacs"));
+    bytes += sendable(terminfoString("smcup"));
+    if (const char* region = terminfoString("csr")) bytes += expanded(region, 0, height - 1);
+    bytes += strings.exitAttributes;
+    bytes += sendable(terminfoString("rmir"));
+    if (!strings.wrapOn.empty() && !strings.wrapOff.empty()) {
+        bytes += strings.autoMargins ? strings.wrapOn : strings.wrapOff;
+    }
+    if (abilities.hasColours) bytes += originalColours();
+    const std::string keypadTransmit = sendable(terminfoString("smkx"));
+    bytes += keypadTransmit;
+    if (keypadTransmit.find(kKeypadApplication) != std::string::npos) bytes += kKeypadNumeric;
+    return bytes;
+}
+
+// What giving the terminal back sends, once the attributes are normal: the cursor shown, the
+// terminal's colours on a cleared last row, the cursor at its start, the alternate screen left,
+// the keypad-transmit mode left.
+std::string CursesBackend::State::giveBackBytes() const {
+    std::string bytes = strings.cursorNormal;
+    const char* move = strings.cursorAddress;
+    if (abilities.hasColours) {
+        bytes += originalColours();
+        if (move != nullptr) bytes += expanded(move, height - 1, 0);
+        bytes += strings.clearToEnd;
+    }
+    if (move != nullptr) bytes += expanded(move, height - 1, 0);
+    bytes += sendable(terminfoString("rmcup"));
+    bytes += '\r';  // the terminal's tab count starts afresh
+    bytes += sendable(terminfoString("rmkx"));
+    return bytes;
 }
 
 // This terminal's strings, and the frame writer on them.
@@ -240,27 +316,24 @@ void CursesBackend::State::prepareOutput() {
     t.column = terminfoString("hpa");
     t.leftBy = terminfoString("cub");
     t.rightBy = terminfoString("cuf");
+    t.eraseBy = terminfoString("ech");
     t.setForeground = terminfoString("setaf");
     t.setBackground = terminfoString("setab");
-    t.eraseInColour = tigetflag("bce") > 0;
-    t.autoMargins = tigetflag("am") > 0;
-    t.eatNewline = tigetflag("xenl") > 0;
-    // ncurses' own map from line-drawing letters to what this terminal shows: the letter in the
-    // alternate character set, or an ASCII stand-in where it has none.
-    for (int letter = 0; letter < 128; ++letter) {
-        chtype mapped = NCURSES_ACS(static_cast<unsigned char>(letter));
-        t.lineDrawing[letter] = {static_cast<char>(mapped & A_CHARTEXT),
-                                 (mapped & A_ALTCHARSET) != 0};
-    }
+    t.eraseInColour = terminfoFlag("bce");
+    t.autoMargins = terminfoFlag("am");
+    t.eatNewline = terminfoFlag("xenl");
+    // Each line-drawing letter is sent as itself in the alternate character set; the cells that
+    // the set lacks on some terminals are drawn in ASCII before they get here.
+    for (int letter = 1; letter < 128; ++letter) t.lineDrawing[letter] = {char(letter), true};
     frames.emplace(abilities, t, expanded);
 
     TitleCapabilities described;
-    described.statusLine = tigetflag("hs") > 0;
+    described.statusLine = terminfoFlag("hs");
     if (const char* toStatusLine = terminfoString("tsl")) {
         described.toStatusLine = expanded(toStatusLine, 0, 0);
     }
     described.fromStatusLine = sendable(terminfoString("fsl"));
-    described.xtermTitle = tigetflag("XT") > 0;
+    described.xtermTitle = terminfoFlag("XT");
     described.enterAlternate = sendable(terminfoString("smcup"));
     described.leaveAlternate = sendable(terminfoString("rmcup"));
     title = titleStrings(described);
@@ -269,7 +342,7 @@ void CursesBackend::State::prepareOutput() {
 // Every cell of the form that fits the terminal and looks other than what it shows, and the
 // cursor where given.
 void CursesBackend::State::drawCells(const CellGrid& cells, std::optional<TerminalPlace> cursor) {
-    frame += frames->frame(cells, LINES, COLS, cursor);
+    frame += frames->frame(cells, height, width, cursor);
 }
 
 // The frame in one write.
@@ -289,9 +362,9 @@ void CursesBackend::State::drawSmall() {
     for (auto& row : cells) row.fill(Cell{' ', 7, 0});
     if (haveShown) cells = shown.cells;
     std::string notice = kSmallNotice;
-    notice += " (now " + std::to_string(COLS) + "x" + std::to_string(LINES) + ")";
-    notice.resize(std::min<size_t>(notice.size(), static_cast<size_t>(std::max(COLS, 0))));
-    auto& noticeRow = cells[std::max(std::min(LINES, kRows) - 1, 0)];
+    notice += " (now " + std::to_string(width) + "x" + std::to_string(height) + ")";
+    notice.resize(std::min<size_t>(notice.size(), static_cast<size_t>(std::max(width, 0))));
+    auto& noticeRow = cells[std::max(std::min(height, kRows) - 1, 0)];
     for (size_t column = 0; column < noticeRow.size(); ++column) {
         noticeRow[column] =
             Cell{column < notice.size() ? static_cast<unsigned char>(notice[column]) : uint8_t(' '),
@@ -344,14 +417,12 @@ void CursesBackend::State::update(const Screen& screen) {
     sendFrame();
 }
 
-// ncurses has resized its windows already; what the terminal shows now is unknown, and ncurses
-// must not repaint its empty stdscr over what comes next. One resize is reported up to three
-// times while a key is read (the size asked for, and ncurses' own KEY_RESIZE twice): the repaint
-// waits until the key has been read, and is made once.
-void CursesBackend::State::onResize() {
-    untouchwin(stdscr);
-    clearok(curscr, FALSE);
-    tooSmall = LINES < kRows || COLS < kColumns;
+// What the terminal shows now is unknown. The repaint waits until the key being read has been
+// read, and is made once however many resizes came meanwhile.
+void CursesBackend::State::onResize(int newRows, int newColumns) {
+    height = newRows;
+    width = newColumns;
+    tooSmall = height < kRows || width < kColumns;
     frames->forget();
     repaintPending = true;
 }
@@ -381,25 +452,17 @@ KeyInput CursesBackend::State::poll() {
 }
 
 std::string CursesBackend::State::handBackPaint(const Screen& screen) const {
-    return handBackBytes(screen, LINES, COLS, abilities, strings, expanded);
+    return handBackBytes(screen, height, width, abilities, strings, expanded);
 }
 
 void reportCrashesAs(const char* programName) { StopSignals::reportCrashesAs(programName); }
 
 CursesBackend::CursesBackend() : CursesBackend(usableTerminal(TerminalSetup{})) {}
 
-// The terminal library's screen and the backend's own descriptors, also after a start that
-// failed half way (a descriptor that never became a stream is closed as it is).
+// The backend's own descriptors, also after a start that failed half way.
 void CursesBackend::State::release() {
-    if (cursesScreen != nullptr) delscreen(cursesScreen);
-    cursesScreen = nullptr;
-    for (auto [file, fd] : {std::pair{&input, &inputFd}, std::pair{&output, &outputFd}}) {
-        if (*file != nullptr) {
-            std::fclose(*file);
-        } else if (*fd >= 0) {
-            close(*fd);
-        }
-        *file = nullptr;
+    for (int* fd : {&inputFd, &outputFd}) {
+        if (*fd >= 0) close(*fd);
         *fd = -1;
     }
 }
@@ -422,7 +485,6 @@ CursesBackend::~CursesBackend() {
 void CursesBackend::present(const Screen& screen) {
     State& s = *state_;
     if (!s.active) return;
-    set_term(s.cursesScreen);
     s.shown = screen;
     s.haveShown = true;
     s.repaintPending = false;  // this frame repaints what a resize made unknown
@@ -438,14 +500,12 @@ int CursesBackend::stopSignal() const { return state_->signals.stopSignal(); }
 KeyInput CursesBackend::pollKey() {
     State& s = *state_;
     if (!s.active) throw ProgramStopped{0};
-    set_term(s.cursesScreen);
     return s.poll();
 }
 
 KeyInput CursesBackend::waitKey() {
     State& s = *state_;
     if (!s.active) throw ProgramStopped{0};
-    set_term(s.cursesScreen);
     for (;;) {
         KeyInput key = s.poll();
         if (!key.empty()) return key;
@@ -456,19 +516,18 @@ KeyInput CursesBackend::waitKey() {
 void CursesBackend::restore() {
     State& s = *state_;
     if (s.active) {
-        set_term(s.cursesScreen);
-        // ncurses thinks the attributes normal all along: they are made so before it ends.
         s.frame += s.strings.exitAttributes;
+        s.frame += s.giveBackBytes();
         s.sendFrame();
-        curs_set(1);
-        endwin();
+        if (s.haveUserModes) tcsetattr(s.outputFd, TCSADRAIN, &s.userModes);
         // Ss with 0 is the user's own shape; Se in these descriptions is a fixed block.
         std::string after;
         if (s.cursorStyle >= 0) {
             appendSendable(after, s.setCursorStyle != nullptr ? tiparm(s.setCursorStyle, 0)
                                                               : s.resetCursorStyle);
         }
-        // Where rmcup does not pop the title, endwin has not put the window's own title back.
+        // Where rmcup does not pop the title, leaving the alternate screen has not put the
+        // window's own title back.
         if (s.titlePushed) after += s.title.pop;
         writeAll(s.outputFd, after);
         s.cursorStyle = -1;
@@ -480,11 +539,10 @@ void CursesBackend::restore() {
 
 void CursesBackend::leaveForNextProgram(const Screen& screen) {
     State& s = *state_;
-    if (s.cursesScreen == nullptr) return;
+    if (!s.started) return;
     bool wasActive = s.active;
-    restore();  // endwin leaves the alternate screen, and with it the form
+    restore();  // leaving the alternate screen takes the form with it
     if (!wasActive) return;
-    set_term(s.cursesScreen);
     writeAll(s.outputFd, s.handBackPaint(screen));
     std::fflush(stdout);
 }
@@ -502,9 +560,8 @@ void CursesBackend::setTitle(std::string_view text) {
 ShownCell CursesBackend::shownAt(int row, int column) const {
     const State& s = *state_;
     ShownCell shownCell;
-    if (s.cursesScreen == nullptr) return shownCell;
-    set_term(s.cursesScreen);
-    if (row < 1 || column < 1 || row > LINES || column > COLS) return shownCell;
+    if (!s.started) return shownCell;
+    if (row < 1 || column < 1 || row > s.height || column > s.width) return shownCell;
     std::optional<Cell> cell = s.frames->sentAt(TerminalPlace{row - 1, column - 1});
     if (!cell) return shownCell;
     CellStyle style = cellStyle(*cell, s.abilities);
@@ -518,9 +575,8 @@ ShownCell CursesBackend::shownAt(int row, int column) const {
 }
 
 std::pair<int, int> CursesBackend::terminalSize() const {
-    if (state_->cursesScreen == nullptr) return {0, 0};
-    set_term(state_->cursesScreen);
-    return {LINES, COLS};
+    if (!state_->started) return {0, 0};
+    return {state_->height, state_->width};
 }
 
 }  // namespace shell

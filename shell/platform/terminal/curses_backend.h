@@ -1,4 +1,4 @@
-// The Backend on a real Linux terminal, through ncursesw.
+// The Backend on a real Linux terminal, on its terminfo description.
 #pragma once
 
 #include <memory>
@@ -11,8 +11,8 @@ namespace shell {
 
 // From here on a crash (SIGSEGV, SIGABRT, any signal that ends the program at once other than
 // SIGKILL and the stop signals) writes one line that names `programName` and the signal to standard
-// error as it ends the program, after the terminal is put back. First thing in main: the terminal
-// library can crash before any backend is made.
+// error as it ends the program, after the terminal is put back. First thing in main: reading the
+// terminal's description can crash before any backend is made.
 void reportCrashesAs(const char* programName);
 
 // Which terminal to take over; the defaults are the program's own (standard input and output,
@@ -54,7 +54,7 @@ public:
     KeyInput waitKey() override;
     // Terminal back to normal (cooked tty, user's cursor shape, normal screen); idempotent.
     void restore();
-    // For the hand-back: leave curses with `screen` still shown on the normal screen (no
+    // For the hand-back: give the terminal back with `screen` still shown on the normal screen (no
     // alternate screen that wipes it), its colours kept, the tty cooked, the cursor visible at
     // row 12, column 1; flushed, ready for exec.
     void leaveForNextProgram(const Screen& screen);
@@ -69,7 +69,7 @@ public:
 
     // The cell at (row, column) of the terminal, both 1-based, as the backend last sent it.
     ShownCell shownAt(int row, int column) const;
-    // The terminal's size as the library knows it: rows, then columns.
+    // The terminal's size as last reported: rows, then columns.
     std::pair<int, int> terminalSize() const;
 
     struct State;

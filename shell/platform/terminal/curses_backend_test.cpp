@@ -1,5 +1,5 @@
-// The curses backend on a pseudo-terminal: real bytes in through ncurses, for each supported TERM,
-// and what ends up in the terminal library and on the wire.
+// The terminal backend on a pseudo-terminal: real bytes in through the key reader, for each
+// supported TERM, and what the backend keeps of what it sent and what ends up on the wire.
 #include "curses_backend.h"
 
 #include <errno.h>
@@ -442,6 +442,9 @@ TEST(CursesBackendTest, CursorShapeThroughDecscusrOrCursSet) {
          "\x1b[34h\x1b[?25h"},
         // One cursor for both shapes; it must still come back after being hidden.
         {"putty-256color", "\x1b[?25h", "", "\x1b[?25l", ""},
+        // No Ss in their descriptions, though the terminals take DECSCUSR.
+        {       "konsole", "\x1b[2 q", "\x1b[4 q", "\x1b[?25l", "\x1b[0 q"},
+        {        "mlterm", "\x1b[2 q", "\x1b[4 q", "\x1b[?25l", "\x1b[0 q"},
         // clang-format on
     };
     for (const Case& c : cases) {
@@ -477,6 +480,53 @@ TEST(CursesBackendTest, CursorShapeThroughDecscusrOrCursSet) {
         if (!c.atEnd.empty()) {
             EXPECT_TRUE(pty.waitForWritten(c.atEnd)) << c.term << " at the end";
         }
+    }
+}
+
+// The cursor keys in application mode, the keypad in numeric mode: where the keypad-transmit string
+// switches both, DECKPNM follows it before the first frame, so that the keypad types digits with
+// Num Lock on and moves with it off, and PuTTY's Num Lock key stays Num Lock. Both are left as
+// the terminal is given back.
+TEST(CursesBackendTest, CursorKeysInApplicationModeKeypadNumeric) {
+    struct Case {
+        const char* term;
+        std::string_view takeOver;  // the keypad's bytes as the terminal is taken over
+        std::string_view giveBack;
+    } const cases[] = {
+        // clang-format off
+        {"xterm-256color",        "\x1b[?1h\x1b=\x1b>", "\x1b[?1l\x1b>"},
+        {"putty-256color",        "\x1b[?1h\x1b=\x1b>", "\x1b[?1l\x1b>"},
+        {"screen-256color",       "\x1b[?1h\x1b=\x1b>", "\x1b[?1l\x1b>"},
+        {"rxvt-unicode-256color", "\x1b=\x1b>",          "\x1b>"},
+        {"linux",                 "",                    ""},  // no keypad modes at all
+        // clang-format on
+    };
+    for (const Case& c : cases) {
+        plainEnvironment();
+        Pty pty;
+        CursesBackend backend(TerminalSetup{pty.slave(), pty.slave(), c.term});
+        backend.present(sampleScreen());
+        ASSERT_TRUE(pty.waitForWritten("ESC=Quit")) << c.term;
+        std::this_thread::sleep_for(milliseconds(20));
+        const std::string start = pty.written();
+        const std::string beforeCells = start.substr(0, start.find("ESC=Quit"));
+        if (c.takeOver.empty()) {
+            EXPECT_EQ(beforeCells.find("\x1b="), std::string::npos) << c.term;
+            EXPECT_EQ(beforeCells.find("\x1b>"), std::string::npos) << c.term;
+        } else {
+            const size_t keypad = beforeCells.find(c.takeOver);
+            EXPECT_NE(keypad, std::string::npos) << c.term;
+            EXPECT_EQ(beforeCells.rfind("\x1b="), keypad + c.takeOver.size() - 4)
+                << c.term << ": numeric after the last switch to application mode";
+        }
+        pty.forgetWritten();
+        backend.restore();
+        std::this_thread::sleep_for(milliseconds(20));
+        const std::string end = pty.written();
+        if (!c.giveBack.empty()) {
+            EXPECT_NE(end.find(c.giveBack), std::string::npos) << c.term;
+        }
+        EXPECT_EQ(end.find("\x1b="), std::string::npos) << c.term;
     }
 }
 
@@ -798,7 +848,7 @@ TEST(CursesBackendTest, UndecodableBytesAreDroppedNotTakenForAHangUp) {
     } catch (const ProgramStopped& stopped) {
         FAIL() << "stopped as if the terminal had gone (signal " << stopped.signal << ")";
     }
-    // Whatever ncurses makes of a stray byte it could read as a character, the typed keys stay.
+    // Whatever a stray byte that reads as a character makes, the typed keys stay.
     ASSERT_GE(keys.size(), 2u) << describe(keys);
     EXPECT_EQ(keys.front(), ord('1')) << describe(keys);
     EXPECT_EQ(keys.back(), ord('2')) << describe(keys);

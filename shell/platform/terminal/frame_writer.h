@@ -1,6 +1,7 @@
 // The form's cells as terminfo bytes: each frame as what brings the terminal from what it was
-// last sent to the new cells and cursor (only the cells whose look changed), and the whole form
-// painted over a screen the frames never drew on, for the hand-back.
+// last sent to the new cells and cursor (only the cells whose look changed, blanks to a row's end
+// erased where that is shorter, the cursor moved the shortest way), and the whole form painted
+// over a screen the frames never drew on, for the hand-back.
 #pragma once
 
 #include <array>
@@ -53,14 +54,48 @@ private:
         std::string plain;         // without the alternate character set: line drawing as ASCII
     };
 
+    // What the terminal shows as far as it has been told, to be put back where a frame is made
+    // in another way.
+    struct Shown {
+        CellGrid sent;
+        std::array<std::array<uint32_t, kColumns>, kRows> written;
+        Cell beyondForm;
+        bool screenCleared = false;
+        uint32_t attributesInForce = 0;
+        CellStyle attributes;
+        int cursorRow = -1;
+        int cursorColumn = -1;
+    };
+    // What a trial of one way to draw a row's cells changes, to be put back.
+    struct Mark {
+        size_t frameSize = 0;
+        int cursorRow = -1;
+        int cursorColumn = -1;
+        uint32_t attributesInForce = 0;
+        CellStyle attributes;
+        std::array<Cell, kColumns> row{};
+        std::array<uint32_t, kColumns> written{};
+    };
+
     uint32_t attributeKey(const Cell& cell) const;
     uint32_t lookOf(const Cell& cell) const;
+    bool isBlank(const Cell& cell) const;
+    bool blankFitsAttributes(const Cell& cell) const;
     void clearScreen(const CellGrid& cells);
     void setAttributes(const Cell& cell);
+    void setBlankAttributes(const Cell& cell);
+    void setAttributesFor(const Cell& cell);
+    std::string moveBytes(int row, int column) const;
     void moveTo(int row, int column);
-    void drawCell(int row, int column, const Cell& cell);
+    void drawCell(int row, int column, const Cell& cell, bool ownColours = false);
     void appendLastCell(std::string& bytes, const std::string& glyph, bool wrapOffWherever) const;
-    bool clearsToEnd(const CellGrid& cells, int row, int column);
+    int drawBlanks(const CellGrid& cells, int row, int column, int columnCount);
+    Mark mark(int row) const;
+    void putBack(const Mark& mark, int row);
+    Shown shown() const;
+    void restore(const Shown& shown);
+    const std::string& eraseCharacters(int count);
+    void drawChanges(const CellGrid& cells, std::optional<TerminalPlace> cursor);
 
     TerminalAbilities terminal_;
     TerminalStrings strings_;
@@ -74,12 +109,20 @@ private:
     std::array<Glyph, 256> glyphs_;
     std::array<std::array<CellStyle, 8>, 16> styles_;  // [DOS foreground][DOS background]
     std::array<std::array<uint32_t, 8>, 16> styleKeys_;
+    // Blanks compared as other cells are, by both colours (see blankKey in the source).
+    std::array<std::array<uint32_t, 8>, 16> blankKeys_;
+    bool erases_ = false;         // erased cells show the background in force, or colours are none
+    size_t shortestAddress_ = 0;  // cup's bytes for the top left
+    std::array<std::string, kColumns + 1> erasures_;  // [count]: ech, once expanded
 
     // What the terminal shows as far as it has been told: the form's cells, the cells beyond
     // them, the attributes in force and the cursor (-1 where unknown). Not the backend's last
     // screen: after a resize nothing here is known, on a small terminal it holds the notice, and
     // a bottom-right cell left out so as not to scroll the screen is not in it.
     CellGrid sent_;
+    // The attributes in force when each cell was written (attributeKey), unknown where it was
+    // erased: a blank may show another foreground than its own.
+    std::array<std::array<uint32_t, kColumns>, kRows> written_;
     Cell beyondForm_;
     bool screenCleared_ = false;
     uint32_t attributesInForce_ = 0;  // attributeKey of the last cell drawn

@@ -1,4 +1,4 @@
-// The bytes that leave the form on the terminal's normal screen once curses has ended, so that
+// The bytes that leave the form on the terminal's normal screen once it is given back, so that
 // the next program starts with the form still in view.
 #pragma once
 

@@ -1,7 +1,9 @@
-// The key tables (terminfo names, fallback sequences) and the decoder of what ncurses hands over.
+// The key tables (terminfo names, fallback sequences) and the decoder of the terminal's input.
 #include "keys.h"
 
 #include <array>
+#include <string>
+#include <vector>
 
 #include "cp437.h"
 #include "scan_codes.h"
@@ -12,12 +14,12 @@ namespace {
 constexpr KeyMeaning ext(unsigned char scanCode) { return {true, scanCode}; }
 constexpr KeyMeaning ord(unsigned char code) { return {false, code}; }
 
-// The numeric keypad in application mode (switched on with the cursor keys, and kept so by PuTTY
-// even with Num Lock on): each SS3 sequence stands for one key of the DEC keypad whatever TERM
-// says, so these are bound before any terminfo name. The descriptions disagree about the names:
-// ka1 is keypad 7 in xterm's, keypad 1 in PuTTY's and vt100's, Home in st's, and vt100 calls
-// keypad 4 to 8 and "," kf5 to kf10. Amounts are typed on the keypad all day, so its keys are
-// the characters printed on them.
+// The numeric keypad in application mode: the programs put it in numeric mode, yet a terminal
+// can be set to keep application mode, and then each SS3 sequence stands for one key of the DEC
+// keypad whatever TERM says, so these are bound before any terminfo name. The descriptions disagree
+// about the names: ka1 is keypad 7 in xterm's, keypad 1 in PuTTY's and vt100's, Home in st's, and
+// vt100 calls keypad 4 to 8 and "," kf5 to kf10. Amounts are typed on the keypad all day, so its
+// keys are the characters printed on them.
 // clang-format off
 constexpr SequenceKey kKeypadSequences[] = {
     {"\x1bOp", ord('0')}, {"\x1bOq", ord('1')}, {"\x1bOr", ord('2')}, {"\x1bOs", ord('3')},
@@ -129,20 +131,30 @@ KeyInput characterKey(char32_t character) {
     return {};
 }
 
-bool KeyDecoder::bind(int keyCode, KeyMeaning meaning) {
-    return bindings_.emplace(keyCode, meaning).second;
+bool KeyDecoder::bind(std::string_view sequence, KeyMeaning meaning) {
+    if (sequence.empty() || (sequence.size() > 1 && sequence[0] != kEsc)) return false;
+    if (begins(sequence)) return false;
+    return bindings_.emplace(std::string(sequence), meaning).second;
 }
 
-std::optional<KeyMeaning> KeyDecoder::meaningOf(int keyCode) const {
-    auto it = bindings_.find(keyCode);
+// The sequences that begin with `start` follow one another in the map's order, right after
+// `start` itself where that is bound.
+bool KeyDecoder::begins(std::string_view start) const {
+    auto it = bindings_.lower_bound(start);
+    if (it != bindings_.end() && it->first == start) ++it;
+    return it != bindings_.end() && it->first.starts_with(start);
+}
+
+std::optional<KeyMeaning> KeyDecoder::meaningOf(std::string_view sequence) const {
+    auto it = bindings_.find(sequence);
     if (it == bindings_.end()) return std::nullopt;
     return it->second;
 }
 
 TerminalInput KeyDecoder::take(TerminalInputSource& source, int timeoutMs) {
-    if (pending_) {
-        TerminalInput input = *pending_;
-        pending_.reset();
+    if (!pending_.empty()) {
+        TerminalInput input = pending_.front();
+        pending_.pop_front();
         return input;
     }
     return source.next(timeoutMs);
@@ -150,6 +162,11 @@ TerminalInput KeyDecoder::take(TerminalInputSource& source, int timeoutMs) {
 
 KeyInput KeyDecoder::decode(TerminalInputSource& source) {
     for (;;) {
+        if (pendingKey_) {
+            KeyInput key = pendingKey_->input();
+            pendingKey_.reset();
+            return key;
+        }
         TerminalInput input = take(source, 0);
         if (input.kind == TerminalInput::Kind::None) return {};
         KeyInput key = decodeOne(input, source);
@@ -158,39 +175,62 @@ KeyInput KeyDecoder::decode(TerminalInputSource& source) {
 }
 
 KeyInput KeyDecoder::decodeOne(const TerminalInput& input, TerminalInputSource& source) {
-    if (input.kind == TerminalInput::Kind::KeyCode) {
-        std::optional<KeyMeaning> meaning = meaningOf(input.value);
-        return meaning ? meaning->input() : KeyInput{};
+    if (input.value == kEsc) {
+        if (std::optional<KeyMeaning> meaning = matchAfterEscape(source)) return meaning->input();
+        return afterEscape(source);
     }
-    if (input.value == kEsc) return afterEscape(source);
     if (input.value < 0) return {};
+    if (input.value < 128) {
+        if (std::optional<KeyMeaning> meaning = meaningOf(std::string(1, char(input.value)))) {
+            return meaning->input();
+        }
+    }
     return characterKey(static_cast<char32_t>(input.value));
 }
 
-// The terminal library hands over an Esc alone when the bytes after it formed no key it knows.
-// Whatever came with it is already queued, so looking at it costs no extra wait.
+// After an Esc, the longest bound sequence that the bytes arriving make, each byte allowed the
+// escape delay; what was read past it is given back to be decoded on its own.
+std::optional<KeyMeaning> KeyDecoder::matchAfterEscape(TerminalInputSource& source) {
+    std::string sequence(1, char(kEsc));
+    std::vector<TerminalInput> read;
+    std::optional<KeyMeaning> match;
+    size_t matched = 0;
+    while (begins(sequence)) {
+        TerminalInput input = take(source, escapeDelayMs_);
+        if (input.kind == TerminalInput::Kind::None) break;
+        read.push_back(input);
+        if (input.value <= 0 || input.value >= 128) break;
+        sequence.push_back(static_cast<char>(input.value));
+        if (std::optional<KeyMeaning> meaning = meaningOf(sequence)) {
+            match = meaning;
+            matched = read.size();
+        }
+    }
+    pending_.insert(pending_.begin(), read.begin() + static_cast<std::ptrdiff_t>(matched),
+                    read.end());
+    return match;
+}
+
+// An Esc that began no key: what came with it decides. Whatever was read with it is queued
+// already, so looking at it costs no extra wait.
 KeyInput KeyDecoder::afterEscape(TerminalInputSource& source) {
     TerminalInput next = take(source, 0);
-    switch (next.kind) {
-        case TerminalInput::Kind::None:
-            return ordinaryKey(key::Esc);
-        case TerminalInput::Kind::KeyCode: {
-            // Esc in front of a key's sequence is how many terminals send Alt with that key.
-            std::optional<KeyMeaning> meaning = meaningOf(next.value);
-            if (meaning && meaning->extended) {
-                unsigned char alt = altScanCode(meaning->code);
-                return alt != 0 ? extendedKey(alt) : KeyInput{};
+    if (next.kind == TerminalInput::Kind::None) return ordinaryKey(key::Esc);
+    if (next.value == kEsc) {
+        // Esc in front of a key's sequence is how many terminals send Alt with that key.
+        if (std::optional<KeyMeaning> meaning = matchAfterEscape(source)) {
+            if (!meaning->extended) {
+                pendingKey_ = meaning;  // Esc, then an ordinary key: both count
+                return ordinaryKey(key::Esc);
             }
-            break;
+            unsigned char alt = altScanCode(meaning->code);
+            return alt != 0 ? extendedKey(alt) : KeyInput{};
         }
-        case TerminalInput::Kind::Character:
-            if (next.value == '[' || next.value == 'O') {  // CSI or SS3 that matched no key
-                swallowSequence(source);
-                return {};
-            }
-            break;
+    } else if (next.value == '[' || next.value == 'O') {  // CSI or SS3 that matched no key
+        swallowSequence(source);
+        return {};
     }
-    pending_ = next;  // Esc followed quickly by an ordinary key: both count
+    pending_.push_front(next);  // Esc followed quickly by an ordinary key: both count
     return ordinaryKey(key::Esc);
 }
 
@@ -201,11 +241,9 @@ void KeyDecoder::swallowSequence(TerminalInputSource& source) {
     for (;;) {
         TerminalInput input = take(source, sequenceTimeoutMs_);
         if (input.kind == TerminalInput::Kind::None) return;
-        if (input.kind == TerminalInput::Kind::Character) {
-            if (isSequenceMiddle(input.value)) continue;
-            if (isSequenceFinal(input.value)) return;
-        }
-        pending_ = input;  // not part of a sequence after all: a key of its own
+        if (isSequenceMiddle(input.value)) continue;
+        if (isSequenceFinal(input.value)) return;
+        pending_.push_front(input);  // not part of a sequence after all: a key of its own
         return;
     }
 }

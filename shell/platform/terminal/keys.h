@@ -1,11 +1,13 @@
 // Terminal keys as the programs see them: which terminfo keys and escape sequences stand for which
-// key, and the decoder that turns what the terminal library hands over into KeyInput.
+// key, and the decoder that turns the terminal's input into KeyInput.
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "key_input.h"
@@ -46,11 +48,11 @@ unsigned char altScanCode(unsigned char scanCode);
 // the programs have no such key. Esc (27) is the decoder's business, not this function's.
 KeyInput characterKey(char32_t character);
 
-// One unit the terminal library hands over: a character, a key code it decoded, or nothing.
+// One unit of the terminal's input: a character typed (bytes of a sequence included), or nothing.
 struct TerminalInput {
-    enum class Kind : uint8_t { None, Character, KeyCode };
+    enum class Kind : uint8_t { None, Character };
     Kind kind = Kind::None;
-    int32_t value = 0;  // the code point or the key code
+    int32_t value = 0;  // the code point
 };
 
 class TerminalInputSource {
@@ -60,14 +62,20 @@ public:
     virtual TerminalInput next(int timeoutMs) = 0;
 };
 
+// The one decoder of the terminal's keys: the byte sequences of the description's keys and of
+// the common sequences, matched as they arrive, and the characters between them.
 class KeyDecoder {
 public:
-    // Key code `keyCode` of the terminal library stands for `meaning`; the first binding of a
-    // code wins. Returns false when the code was bound already.
-    bool bind(int keyCode, KeyMeaning meaning);
-    std::optional<KeyMeaning> meaningOf(int keyCode) const;
+    // `sequence` stands for `meaning`; the first binding of a sequence wins. Returns false when it
+    // was bound already, when it is the beginning of a longer one bound before (binding it would
+    // break that one), or when it is neither one character nor begins with Esc.
+    bool bind(std::string_view sequence, KeyMeaning meaning);
+    std::optional<KeyMeaning> meaningOf(std::string_view sequence) const;
 
-    // How long the rest of an escape sequence may take to arrive once it has begun.
+    // How long after an Esc the rest of a key's sequence may take, each of its bytes: the time
+    // that tells a lone Esc.
+    void setEscapeDelay(int milliseconds) { escapeDelayMs_ = milliseconds; }
+    // How long the rest of an unknown escape sequence may take to arrive once it has begun.
     void setSequenceTimeout(int milliseconds) { sequenceTimeoutMs_ = milliseconds; }
 
     // The next key among what has arrived, or an empty KeyInput when nothing that is a key has.
@@ -77,12 +85,17 @@ public:
 
 private:
     KeyInput decodeOne(const TerminalInput& input, TerminalInputSource& source);
+    std::optional<KeyMeaning> matchAfterEscape(TerminalInputSource& source);
     KeyInput afterEscape(TerminalInputSource& source);
     void swallowSequence(TerminalInputSource& source);
     TerminalInput take(TerminalInputSource& source, int timeoutMs);
+    // Whether a bound sequence is longer than `start` and begins with it.
+    bool begins(std::string_view start) const;
 
-    std::map<int, KeyMeaning> bindings_;
-    std::optional<TerminalInput> pending_;  // read ahead after an Esc, not yet decoded
+    std::map<std::string, KeyMeaning, std::less<>> bindings_;
+    std::deque<TerminalInput> pending_;     // read ahead past a sequence's start, not yet decoded
+    std::optional<KeyMeaning> pendingKey_;  // a key read after an Esc that stays an Esc
+    int escapeDelayMs_ = 25;
     int sequenceTimeoutMs_ = 25;
 };
 

@@ -54,37 +54,30 @@ TEST(CharacterKeyTest, TypedCharacters) {
     }
 }
 
-// Hands over a fixed list of units, then nothing; records how long each read was allowed to wait.
+// Hands over a fixed list of characters, then nothing; records how long each read was allowed to
+// wait.
 class ScriptedSource : public TerminalInputSource {
 public:
-    explicit ScriptedSource(std::vector<TerminalInput> units)
-        : units_(units.begin(), units.end()) {}
+    explicit ScriptedSource(std::u32string_view typed) : typed_(typed) {}
     TerminalInput next(int timeoutMs) override {
         timeouts.push_back(timeoutMs);
-        if (units_.empty()) return {};
-        TerminalInput unit = units_.front();
-        units_.pop_front();
+        if (typed_.empty()) return {};
+        TerminalInput unit{TerminalInput::Kind::Character, int32_t(typed_.front())};
+        typed_.remove_prefix(1);
         return unit;
     }
     std::vector<int> timeouts;
 
 private:
-    std::deque<TerminalInput> units_;
+    std::u32string_view typed_;
 };
-
-constexpr int kF7Code = 600;
-constexpr int kHomeCode = 601;
-constexpr int kBackspaceCode = 602;
-constexpr int kUnboundCode = 603;
-
-TerminalInput ch(char32_t c) { return {TerminalInput::Kind::Character, int32_t(c)}; }
-TerminalInput code(int keyCode) { return {TerminalInput::Kind::KeyCode, keyCode}; }
 
 struct DecoderTest : ::testing::Test {
     void SetUp() override {
-        decoder.bind(kF7Code, {true, scan::F7});
-        decoder.bind(kHomeCode, {true, scan::Home});
-        decoder.bind(kBackspaceCode, {false, key::Backspace});
+        decoder.bind("\x1b[18~", {true, scan::F7});
+        decoder.bind("\x1bOH", {true, scan::Home});
+        decoder.bind("\x1bOq", {false, '1'});
+        decoder.bind("\x7f", {false, key::Backspace});
     }
     std::vector<KeyInput> decodeAll(ScriptedSource& source) {
         std::vector<KeyInput> keys;
@@ -99,77 +92,109 @@ struct DecoderTest : ::testing::Test {
 };
 
 TEST_F(DecoderTest, EscapeSequencesAndPrefixes) {
-    const TerminalInput esc = ch(27);
     struct Case {
         const char* what;
-        std::vector<TerminalInput> units;
+        std::u32string_view typed;
         std::vector<KeyInput> expected;
     } const cases[] = {
         // clang-format off
-        {"lone Esc", {esc}, {ordinaryKey(key::Esc)}},
-        {"two Escs", {esc, esc}, {ordinaryKey(key::Esc), ordinaryKey(key::Esc)}},
-        {"unknown CSI then a digit", {esc, ch('['), ch('9'), ch('9'), ch('~'), ch('5')}, {"5"}},
-        {"unknown CSI with intermediate",
-         {esc, ch('['), ch('1'), ch(' '), ch('q'), ch('x')}, {"x"}},
-        {"unknown SS3", {esc, ch('O'), ch('Z'), ch('1')}, {"1"}},
-        {"CSI cut short by a key",
-         {esc, ch('['), ch('1'), code(kHomeCode)}, {extendedKey(scan::Home)}},
-        {"Esc prefix makes Alt+F7", {esc, code(kF7Code)}, {extendedKey(scan::AltF7)}},
-        {"Esc prefix makes Alt+Home", {esc, code(kHomeCode)}, {extendedKey(151)}},
-        {"Esc then a letter", {esc, ch('a')}, {ordinaryKey(key::Esc), "a"}},
-        {"Esc then Backspace",
-         {esc, code(kBackspaceCode)}, {ordinaryKey(key::Esc), ordinaryKey(key::Backspace)}},
-        {"letter then Esc", {ch('x'), esc}, {"x", ordinaryKey(key::Esc)}},
-        {"unbound key code dropped", {code(kUnboundCode), ch('2')}, {"2"}},
-        {"Esc before unbound key code",
-         {esc, code(kUnboundCode), ch('3')}, {ordinaryKey(key::Esc), "3"}},
-        {"typed symbol", {ch(U'\u00FC')}, {ordinaryKey(0x81)}},
+        {"lone Esc", U"\x1b", {ordinaryKey(key::Esc)}},
+        {"two Escs", U"\x1b\x1b", {ordinaryKey(key::Esc), ordinaryKey(key::Esc)}},
+        {"a key's sequence", U"\x1b[18~\x1bOH", {extendedKey(scan::F7), extendedKey(scan::Home)}},
+        {"unknown CSI then a digit", U"\x1b[99~5", {"5"}},
+        {"unknown CSI with intermediate", U"\x1b[1 qx", {"x"}},
+        {"a bound sequence's start, then more", U"\x1b[18;5~4", {"4"}},
+        {"unknown SS3", U"\x1bOZ1", {"1"}},
+        {"CSI cut short by a key", U"\x1b[1\x1bOH", {extendedKey(scan::Home)}},
+        {"Esc prefix makes Alt+F7", U"\x1b\x1b[18~", {extendedKey(scan::AltF7)}},
+        {"Esc prefix makes Alt+Home", U"\x1b\x1bOH", {extendedKey(151)}},
+        {"Esc before an ordinary key's sequence",
+         U"\x1b\x1bOq", {ordinaryKey(key::Esc), "1"}},
+        {"Esc then a letter", U"\x1b" "a", {ordinaryKey(key::Esc), "a"}},
+        {"Esc then Backspace", U"\x1b\x7f", {ordinaryKey(key::Esc), ordinaryKey(key::Backspace)}},
+        {"letter then Esc", U"x\x1b", {"x", ordinaryKey(key::Esc)}},
+        {"Esc before an unknown sequence", U"\x1b\x1b[1;5A3", {ordinaryKey(key::Esc), "3"}},
+        {"typed symbol", U"\u00FC", {ordinaryKey(0x81)}},
         // clang-format on
     };
     for (const Case& c : cases) {
-        ScriptedSource source(c.units);
+        ScriptedSource source(c.typed);
         EXPECT_EQ(describeAll(decodeAll(source)), describeAll(c.expected)) << c.what;
     }
 }
 
-TEST_F(DecoderTest, LoneEscWaitsForNothingAndSequencesWaitBriefly) {
-    decoder.setSequenceTimeout(40);
-    ScriptedSource lone({ch(27)});
-    EXPECT_EQ(decoder.decode(lone), ordinaryKey(key::Esc));
-    for (int timeout : lone.timeouts) EXPECT_EQ(timeout, 0);
+// The first binding of a sequence wins, and no sequence is bound that is the start of one bound
+// before; only sequences that begin with Esc, or single characters, can be keys.
+TEST(KeyDecoderBindingTest, FirstBindingWinsAndNoneBreaksAnother) {
+    KeyDecoder decoder;
+    struct Case {
+        std::string_view sequence;
+        KeyMeaning meaning;
+        bool bound;
+    } const cases[] = {
+        // clang-format off
+        {"\x1bOq",    {false, '1'},         true},
+        {"\x1bOq",    {true, scan::End},    false},  // already bound: stays a digit
+        {"\x1b[5;5~", {true, scan::CtrlPageUp}, true},
+        {"\x1b[5",    {true, scan::PageUp}, false},  // the start of the one above
+        {"\x1b[5~",   {true, scan::PageUp}, true},
+        {"\x08",      {true, scan::Left},   true},
+        {"ab",        {true, scan::F1},     false},
+        {"",          {true, scan::F1},     false},
+        // clang-format on
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(decoder.bind(c.sequence, c.meaning), c.bound) << c.sequence.substr(1);
+    }
+    EXPECT_EQ(decoder.meaningOf("\x1bOq"), (KeyMeaning{false, '1'}));
+    EXPECT_EQ(decoder.meaningOf("\x1b[5"), std::nullopt);
+    ScriptedSource source(U"\x1b[5;5~\x1b[5~\x08");
+    std::vector<KeyInput> keys;
+    for (KeyInput key = decoder.decode(source); !key.empty(); key = decoder.decode(source)) {
+        keys.push_back(key);
+    }
+    EXPECT_EQ(describeAll(keys), describeAll({extendedKey(scan::CtrlPageUp),
+                                              extendedKey(scan::PageUp), extendedKey(scan::Left)}));
+}
 
-    // A sequence split by a slow line: the rest may take up to the sequence timeout.
-    ScriptedSource split({ch(27), ch('['), ch('4')});
+// After an Esc, each byte of a key's sequence may take the escape delay, and no more: that is
+// what tells a lone Esc. The rest of an unknown sequence may take the sequence timeout.
+TEST_F(DecoderTest, LoneEscWaitsTheEscapeDelayAndSequencesWaitBriefly) {
+    decoder.setEscapeDelay(15);
+    decoder.setSequenceTimeout(40);
+    ScriptedSource lone(U"\x1b");
+    EXPECT_EQ(decoder.decode(lone), ordinaryKey(key::Esc));
+    EXPECT_EQ(lone.timeouts, (std::vector<int>{0, 15, 0}));
+
+    // A key's sequence cut off by a slow line: what came of it is dropped, after the timeouts.
+    ScriptedSource split(U"\x1b[4");
     EXPECT_EQ(decoder.decode(split), KeyInput{});
-    ASSERT_GE(split.timeouts.size(), 3u);
-    EXPECT_EQ(split.timeouts[2], 40);
+    EXPECT_EQ(split.timeouts, (std::vector<int>{0, 15, 15, 40, 0}));
 }
 
 // However long an unknown sequence runs, none of its bytes arrive as typed digits, and decoding
 // still ends: where its final byte is, where input ends, or where a key cuts it short.
 TEST_F(DecoderTest, LongUnknownSequenceTypesNoDigitAndEnds) {
-    std::vector<TerminalInput> parameters;
-    for (int i = 0; i < 300; ++i) parameters.push_back(ch(i % 4 == 3 ? U';' : U'0' + i % 10));
+    std::u32string parameters;
+    for (int i = 0; i < 300; ++i) parameters.push_back(i % 4 == 3 ? U';' : U'0' + i % 10);
     struct Case {
         const char* what;
-        std::vector<TerminalInput> after;
+        std::u32string_view after;
         std::vector<KeyInput> expected;
     } const cases[] = {
         // clang-format off
-        {"final byte, then a digit", {ch('~'), ch('5')},  {"5"}},
-        {"input ends",               {},                  {}},
-        {"cut short by a key",       {code(kHomeCode)},   {extendedKey(scan::Home)}},
+        {"final byte, then a digit", U"~5",     {"5"}},
+        {"input ends",               U"",       {}},
+        {"cut short by a key",       U"\x1bOH", {extendedKey(scan::Home)}},
         // clang-format on
     };
     for (const Case& c : cases) {
-        std::vector<TerminalInput> units = {ch(27), ch('[')};
-        units.insert(units.end(), parameters.begin(), parameters.end());
-        units.insert(units.end(), c.after.begin(), c.after.end());
-        ScriptedSource source(units);
+        const std::u32string typed = U"\x1b[" + parameters + std::u32string(c.after);
+        ScriptedSource source(typed);
         std::vector<KeyInput> keys;
         bool ended = false;
         // Each key takes at least one unit: more keys than units would mean decoding never ends.
-        for (size_t guard = 0; guard <= units.size() && !ended; ++guard) {
+        for (size_t guard = 0; guard <= typed.size() && !ended; ++guard) {
             KeyInput key = decoder.decode(source);
             ended = key.empty();
             if (!ended) keys.push_back(key);

@@ -33,11 +33,11 @@ volatile sig_atomic_t gStopSignal = 0;
 volatile sig_atomic_t gWindowChanged = 0;
 int gWakeWrite = -1;
 struct sigaction gPreviousWinch;
-struct sigaction gPrevious[NSIG];  // as open() found them, before the terminal library
-bool gNoted = false;               // gPrevious holds what open() found
+struct sigaction gPrevious[NSIG];  // as install() found them, where gInstalled
 bool gInstalled[NSIG];
-// As reportCrashesAs found them: open() may find our own ending handler in place since then.
+// As reportCrashesAs found them, where gReported: install() leaves those signals alone.
 struct sigaction gBeforeReporting[NSIG];
+bool gReported[NSIG];
 bool gUnblockedWinch = false;  // SIGWINCH came blocked from whoever started us
 
 // What an ending signal puts back, prepared while the program could still allocate and look up
@@ -53,6 +53,7 @@ constexpr size_t kCrashLineSize = 160;
 char gCrashLines[NSIG][kCrashLineSize];
 size_t gCrashLineLength[NSIG];
 bool gHaveCrashLines = false;
+bool gHaveReported = false;  // reportCrashesAs has put its handlers in place
 
 // A stack overflow raises SIGSEGV with no stack left to run a handler on, so the ending handlers
 // run on this one, unless a stack of the kind is in place already (a sanitizer's).
@@ -68,8 +69,6 @@ std::vector<int> endingSignals() {
 bool ignored(const struct sigaction& action) {
     return !(action.sa_flags & SA_SIGINFO) && action.sa_handler == SIG_IGN;
 }
-
-bool ignoredBefore(int signal) { return ignored(gPrevious[signal]); }
 
 // Async-signal-safe: the ending handler uses it too.
 sigset_t onlySignal(int signal) {
@@ -92,8 +91,8 @@ void onStopSignal(int signal) {
     wake();
 }
 
-// ncurses notes a resize in its own SIGWINCH handler; chaining to it and then waking the wait
-// closes the gap between the last read and the wait, where a resize would otherwise sit unseen.
+// A handler that was in place before still hears of the resize; waking the wait closes the gap
+// between the last read and the wait, where a resize would otherwise sit unseen.
 void onWindowChange(int signal, siginfo_t* info, void* context) {
     if (gPreviousWinch.sa_flags & SA_SIGINFO) {
         if (gPreviousWinch.sa_sigaction != nullptr) {
@@ -116,8 +115,8 @@ void writeAll(int fd, const char* bytes, size_t length) {
     }
 }
 
-// Only write(2) and tcsetattr: the program may have been stopped anywhere, inside the terminal
-// library or malloc included.
+// Only write(2) and tcsetattr: the program may have been stopped anywhere, inside malloc or
+// stdio included.
 void putTerminalBack() {
     if (gTerminalFd < 0) return;
     writeAll(gTerminalFd, gResetBytes, gResetLength);
@@ -132,7 +131,7 @@ bool ownEndingHandler(const struct sigaction& action) {
 
 // The handler that was in place before ours.
 const struct sigaction& handlerBefore(int signal) {
-    if (gNoted && !ownEndingHandler(gPrevious[signal])) return gPrevious[signal];
+    if (gInstalled[signal] && !ownEndingHandler(gPrevious[signal])) return gPrevious[signal];
     return gBeforeReporting[signal];
 }
 
@@ -187,6 +186,57 @@ struct sigaction endingAction() {
     return ending;
 }
 
+// Puts `action` in place of `signal`'s handler, one call that also tells what was there, which
+// goes into `previous`. A signal that was ignored gets that back and stays so: nothing can arrive
+// in between, as every signal is held off meanwhile (holdSignals). Whether `action` stayed.
+bool replaceHandler(int signal, const struct sigaction& action, struct sigaction& previous) {
+    if (sigaction(signal, &action, &previous) != 0) return false;
+    if (!ignored(previous)) return true;
+    sigaction(signal, &previous, nullptr);
+    return false;
+}
+
+// Every signal held off while handlers change; put back as it was when this goes.
+class HeldSignals {
+public:
+    HeldSignals() {
+        sigset_t all;
+        sigfillset(&all);
+        sigprocmask(SIG_BLOCK, &all, &before_);
+    }
+    ~HeldSignals() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
+    HeldSignals(const HeldSignals&) = delete;
+    HeldSignals& operator=(const HeldSignals&) = delete;
+
+private:
+    sigset_t before_;
+};
+
+// One call a signal: the ending signals that reportCrashesAs has taken care of are left as they
+// are.
+void installHandlers() {
+    HeldSignals held;
+    struct sigaction stop {};
+    stop.sa_handler = onStopSignal;
+    sigemptyset(&stop.sa_mask);
+    for (int signal : kStopSignals) {
+        gInstalled[signal] = replaceHandler(signal, stop, gPrevious[signal]);
+    }
+
+    if (!gHaveReported) gOwnHandlerStack = useHandlerStack();
+    const struct sigaction ending = endingAction();
+    for (int signal : endingSignals()) {
+        if (gReported[signal]) continue;
+        gInstalled[signal] = replaceHandler(signal, ending, gPrevious[signal]);
+    }
+
+    struct sigaction winch {};
+    winch.sa_sigaction = onWindowChange;
+    winch.sa_flags = SA_SIGINFO;
+    sigemptyset(&winch.sa_mask);
+    gInstalled[SIGWINCH] = sigaction(SIGWINCH, &winch, &gPreviousWinch) == 0;
+}
+
 }  // namespace
 
 std::string crashLine(std::string_view programName, int signal) {
@@ -217,16 +267,20 @@ std::string crashLine(std::string_view programName, int signal) {
 
 void StopSignals::reportCrashesAs(std::string_view programName) {
     makeCrashLines(programName);
+    // Called again, it only renames the program.
+    if (gHaveReported) return;
+    gHaveReported = true;
     // Kept for good: a stack overflow can come at any time from here on.
     useHandlerStack();
     const struct sigaction ending = endingAction();
+    HeldSignals held;
     for (int signal : endingSignals()) {
-        struct sigaction current {};
-        if (sigaction(signal, nullptr, &current) != 0) continue;
-        // Called again, it only renames the program.
-        if (ignored(current) || ownEndingHandler(current)) continue;
-        gBeforeReporting[signal] = current;
-        sigaction(signal, &ending, nullptr);
+        struct sigaction previous {};
+        if (!replaceHandler(signal, ending, previous)) continue;
+        // Our own, where a handler of this program put it there before (an earlier start).
+        if (ownEndingHandler(previous)) continue;
+        gBeforeReporting[signal] = previous;
+        gReported[signal] = true;
     }
 }
 
@@ -239,41 +293,14 @@ void StopSignals::open(int terminalFd) {
     wakeWrite_ = wakePipe[1];
     gWakeWrite = wakeWrite_;
     gStopSignal = 0;
-    for (int signal = 1; signal < NSIG; ++signal) {
-        gPrevious[signal] = {};
-        sigaction(signal, nullptr, &gPrevious[signal]);
-    }
-    gNoted = true;
     gTerminalFd = fcntl(terminalFd, F_DUPFD_CLOEXEC, 3);
     gHaveModes = gTerminalFd >= 0 && tcgetattr(gTerminalFd, &gModes) == 0;
 }
 
-// ncurses' own handlers restore the terminal on SIGINT and SIGTERM only and end the program on
-// the spot.
 void StopSignals::install(std::string_view resetBytes) {
     setResetBytes(resetBytes);
     if (!gHaveCrashLines) makeCrashLines(program_invocation_short_name);
-
-    struct sigaction stop {};
-    stop.sa_handler = onStopSignal;
-    sigemptyset(&stop.sa_mask);
-    for (int signal : kStopSignals) {
-        if (ignoredBefore(signal)) continue;
-        gInstalled[signal] = sigaction(signal, &stop, nullptr) == 0;
-    }
-
-    gOwnHandlerStack = useHandlerStack();
-    const struct sigaction ending = endingAction();
-    for (int signal : endingSignals()) {
-        if (ignoredBefore(signal)) continue;
-        gInstalled[signal] = sigaction(signal, &ending, nullptr) == 0;
-    }
-
-    struct sigaction winch {};
-    winch.sa_sigaction = onWindowChange;
-    winch.sa_flags = SA_SIGINFO;
-    sigemptyset(&winch.sa_mask);
-    gInstalled[SIGWINCH] = sigaction(SIGWINCH, &winch, &gPreviousWinch) == 0;
+    installHandlers();
 
     // A parent may leave SIGWINCH blocked (the mask survives exec): the screen would then never
     // follow the window's size.
@@ -306,7 +333,6 @@ void StopSignals::restore() {
         sigaction(signal, signal == SIGWINCH ? &gPreviousWinch : &gPrevious[signal], nullptr);
         gInstalled[signal] = false;
     }
-    gNoted = false;
     if (gOwnHandlerStack) {
         stack_t off{};
         off.ss_flags = SS_DISABLE;

@@ -27,8 +27,8 @@ std::string crashLine(std::string_view programName, int signal);
 // the real-time signals, and the faults SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS
 // ...) still ends it at once, by that signal, but puts the terminal back first and then writes
 // its crashLine to standard error: its handler may make only async-signal-safe calls, so it writes
-// bytes prepared beforehand and sets the modes the terminal had before the terminal library
-// changed them. A handler that was in place before (a sanitizer's crash report) runs after that.
+// bytes prepared beforehand and sets the modes the terminal had before the program changed them. A
+// handler that was in place before (a sanitizer's crash report) runs after that.
 //
 // A signal that was ignored when the program started (nohup, a background job) stays ignored.
 // SIGWINCH is unblocked while the handlers are in place, should the program have started with it
@@ -42,24 +42,22 @@ public:
     StopSignals& operator=(const StopSignals&) = delete;
 
     // From now on until the program execs another, a signal that ends it at once writes its
-    // crashLine with `programName`, whether a StopSignals is open or not: the terminal library's
-    // own start-up can crash already (a small stack limit overflows it while it reads the
-    // terminal's description). Without it, install() names the program by its file's name.
+    // crashLine with `programName`, whether a StopSignals is open or not: the start-up can crash
+    // already (a small stack limit overflows it while it reads the terminal's description).
+    // Without it, install() names the program by its file's name.
     static void reportCrashesAs(std::string_view programName);
 
-    // Opens the wake pipe, notes the handlers in place and the modes of the terminal on
-    // `terminalFd`, all before the terminal library changes them. Throws FatalError when there
-    // is no pipe to be had.
+    // Opens the wake pipe and notes the modes of the terminal on `terminalFd`, before the program
+    // changes them. Throws FatalError when there is no pipe to be had.
     void open(int terminalFd);
-    // Replaces the terminal library's handlers with ours; SIGWINCH still reaches its handler.
+    // Puts ours in place of the handlers there are; SIGWINCH still reaches the one before.
     // `resetBytes` is what a signal that ends the program at once writes to the terminal before
     // it puts the modes back: the screen, cursor and keypad as the user had them.
     void install(std::string_view resetBytes);
     // Replaces the bytes install() was given, once the terminal has more to put back (the title
     // the program set).
     void setResetBytes(std::string_view resetBytes);
-    // Puts back the handlers open() noted and the library's SIGWINCH handler, and closes the
-    // pipe; idempotent.
+    // Puts back the handlers install() found, and closes the pipe; idempotent.
     void restore();
 
     // The stop signal that arrived, 0 while none has.

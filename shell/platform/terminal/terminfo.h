@@ -1,5 +1,5 @@
 // Strings of the current terminal description, looked up by capability name; the strings the
-// backend sends, as the pieces that make no curses calls are handed them; and the expansion of
+// backend sends, as the pieces that make no terminfo calls are handed them; and the expansion of
 // those with parameters.
 #pragma once
 
@@ -9,18 +9,26 @@
 
 namespace shell {
 
-// The string capability `name` of the terminal current in ncurses, or nullptr when the
-// description lacks it, leaves it empty or has no such string capability.
+// Makes the description of terminal type `type` the current one, read from the terminfo database
+// once: loaded again for the same type, the one in memory stays. `fd` is the terminal's output.
+// False when the database has no such type.
+bool loadTerminalDescription(const char* type, int fd);
+
+// The string capability `name` of the current description, or nullptr when the description
+// lacks it, leaves it empty or has no such string capability.
 const char* terminfoString(const char* name);
+// Whether the current description has the boolean capability `name`.
+bool terminfoFlag(const char* name);
+// The numeric capability `name` of the current description, -1 where it has none.
+int terminfoNumber(const char* name);
 
 // A string with parameters, expanded (tparm) with `first` and `second` (the second unused where
 // the string has one parameter), ready to send.
 using ExpandTerminalString = std::function<std::string(const char* string, int first, int second)>;
 
-// What the terminal shows for one letter of the VT100 line-drawing set, as the terminal library
-// maps it.
+// What the terminal shows for one letter of the VT100 line-drawing set.
 struct LineDrawingGlyph {
-    char shown = 0;             // the letter, or the library's ASCII stand-in; 0: none
+    char shown = 0;             // the letter, or an ASCII stand-in; 0: none
     bool alternateSet = false;  // `shown` is sent in the alternate character set
 };
 
@@ -47,6 +55,7 @@ struct TerminalStrings {
     const char* column = nullptr;         // hpa: a column from 0
     const char* leftBy = nullptr;         // cub: a count
     const char* rightBy = nullptr;        // cuf: a count
+    const char* eraseBy = nullptr;        // ech: a count; the cursor stays
     const char* setForeground = nullptr;  // setaf: a curses colour
     const char* setBackground = nullptr;  // setab: a curses colour
     bool eraseInColour = false;           // bce: a clear takes the background in force

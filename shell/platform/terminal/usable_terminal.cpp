@@ -1,6 +1,5 @@
-// The terminals a program refuses to start on, checked before anything on them changes.
-#include <curses.h>
-#include <term.h>
+// The terminals a program refuses to start on, checked before anything on them changes. The
+// description read for the check stays loaded for the session.
 #include <unistd.h>
 
 #include <cstdlib>
@@ -18,11 +17,8 @@ TerminalSetup usableTerminal(const TerminalSetup& setup) {
     if (isatty(setup.inputFd) != 1) refuse("", "standard input is not a terminal");
     if (isatty(setup.outputFd) != 1) refuse("", "standard output is not a terminal");
     const char* type = setup.termType != nullptr ? setup.termType : std::getenv("TERM");
-    int status = 0;
-    if (type == nullptr || setupterm(type, setup.outputFd, &status) != OK) return setup;
-    const bool movesCursor = terminfoString("cup") != nullptr;
-    del_curterm(cur_term);
-    if (!movesCursor) refuse(type, "this terminal type cannot move the cursor");
+    if (type == nullptr || !loadTerminalDescription(type, setup.outputFd)) return setup;
+    if (terminfoString("cup") == nullptr) refuse(type, "this terminal type cannot move the cursor");
     return setup;
 }
 

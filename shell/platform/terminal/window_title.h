@@ -1,5 +1,5 @@
 // The title of the terminal's window: how a terminal description sets it, and the text made safe
-// to send. No curses calls: the session looks the strings up and hands them over.
+// to send. No terminfo calls: the session looks the strings up and hands them over.
 #pragma once
 
 #include <string>
