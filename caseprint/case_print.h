@@ -15,9 +15,11 @@ namespace caseprint {
 // "PDF written to " and the file's absolute path. Returns the exit status: 0 done, 1 a case, file
 // or font that cannot be read or a file that cannot be written (one line on `err`, no temporary
 // file left), 2 a wrong command line, an output that is a file of the package or the case, or a
-// SOURCE_DATE_EPOCH that names no moment (nothing written).
+// SOURCE_DATE_EPOCH that names no moment (nothing written). Of several cases, one that fails is
+// reported so and left out, the others printed; the status is the worst of theirs.
+// `errTerminal`: `err` is a terminal, where several cases show how far the run has come.
 int runCasePrint(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err,
-                 bool outClosed = false);
+                 bool outClosed = false, bool errTerminal = false);
 
 // The DOS name of a case's PDF: "<case name>.PDF" beside its data files.
 std::string pdfNameOf(const std::string& casePath);

@@ -82,6 +82,8 @@ TEST(CasePrint, AFailedStartSaysWhyOnceAndLeavesNothingBehind) {
          2, "CASEPRINT: will not write " + newDataFile + ": it is the case's data file C:\\CASES\\SAMPLE.IN3; choose another output\n"},
         {"an empty case name", [] {}, {"--case", ""},
          2, "CASEPRINT: no case name given to --case\nTry 'CASEPRINT --help'.\n"},
+        {"an empty case directory", [] {}, {"--case", "C:\\CASES\\SAMPLE", "--cases="},
+         2, "CASEPRINT: no case directory given to --cases\nTry 'CASEPRINT --help'.\n"},
         {"an unknown option", [] {}, {"--colour"},
          2, "CASEPRINT: unknown option \"--colour\"\nTry 'CASEPRINT --help'.\n"},
         {"an unknown form", [] {}, {"WAGEPLAN", "PAYROLL"},
@@ -137,6 +139,7 @@ TEST(CasePrint, ADocumentGoesWhereItIsAskedTo) {
     const Outcome help = run({"FIRMLEDG", "--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(help.out.starts_with("usage: CASEPRINT [--case NAME]")) << help.out;
+    EXPECT_NE(help.out.find("\n  --cases DIR "), std::string::npos) << help.out;
 }
 
 // A PDF written to a file says where, as an absolute path, in one line on standard output, and

@@ -1,52 +1,34 @@
 #include "json_export.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "case_files.h"
 #include "cp437.h"
+#include "field_pages.h"
 #include "memory_backend.h"
 #include "number_text.h"
-#include "page_view.h"
 
 namespace caseprint {
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-// The pages whose screens show `field`, found by drawing them with the field alone filled with a
-// glyph no page prints: a field of the totals line is found as well as one the page's
-// items show. A field on no row is on no page.
-std::vector<int> pagesShowing(const shell::FormDefinition& definition, const shell::FieldRow& row) {
-    constexpr char kProbe = '\xFE';
-    std::vector<int> pages;
-    if (row.place.row == 0) return pages;
-    std::string record(static_cast<size_t>(definition.recordLength), '\0');
-    record.replace(static_cast<size_t>(row.offset), static_cast<size_t>(row.place.width),
-                   static_cast<size_t>(row.place.width), kProbe);
-    const shell::FormView view = shell::viewForm(definition, record, definition.recordLength);
-    for (size_t page = 0; page < view.pages.size(); ++page) {
-        const std::string shown = shell::rowText(view.pages[page], row.place.row)
-                                      .substr(static_cast<size_t>(row.place.column - 1),
-                                              static_cast<size_t>(row.place.width));
-        if (shown.find_first_not_of(kProbe) == std::string::npos)
-            pages.push_back(static_cast<int>(page) + 1);
-    }
-    return pages;
-}
-
-// The page number where one page shows the field, "every" where all of a form's several pages
-// do, null where none does, and the list of them otherwise.
-Json pageOf(const shell::FormDefinition& definition, const shell::FieldRow& row) {
-    const std::vector<int> pages = pagesShowing(definition, row);
-    if (pages.empty()) return nullptr;
-    if (pages.size() == 1) return pages.front();
-    if (pages.size() == definition.pages.size()) return "every";
-    return pages;
+// The pages of each form's fields, found when the program was built, so that an export costs no
+// more than its print; a form the table lacks has its own found here once.
+const std::vector<std::vector<int>>& cachedPages(const shell::FormDefinition& definition) {
+    static std::map<const shell::FormDefinition*, std::vector<std::vector<int>>> found;
+    auto [place, added] = found.try_emplace(&definition);
+    if (!added) return place->second;
+    const std::optional<std::vector<std::vector<int>>> built = builtFieldPages(definition);
+    place->second = built ? *built : pagesShowingFields(definition);
+    return place->second;
 }
 
 const char* kindOf(const shell::FieldRow& row) {
@@ -62,48 +44,160 @@ const char* kindOf(const shell::FieldRow& row) {
     return row.place.row == 0 ? "header" : "computed";
 }
 
+// The document as the JSON library lays it out at an indent of two blanks, written straight
+// from the fields: a case's hundreds of fields cost no tree of values.
+class Writer {
+public:
+    explicit Writer(int depth) : out_(static_cast<size_t>(2 * depth), ' '), depth_(depth) {}
+
+    void beginObject() { begin('{'); }
+    void endObject() { end('}'); }
+    void beginArray() { begin('['); }
+    void endArray() { end(']'); }
+    // The next member of an object.
+    Writer& key(std::string_view name) {
+        next();
+        text(name);
+        out_ += ": ";
+        return *this;
+    }
+    // The next element of an array.
+    Writer& element() {
+        next();
+        return *this;
+    }
+
+    void null() { out_ += "null"; }
+    void boolean(bool value) { out_ += value ? "true" : "false"; }
+    void number(long long value) { out_ += std::to_string(value); }
+    void number(double value) { out_ += Json(value).dump(); }
+    // UTF-8 text, escaped as the library escapes it.
+    void text(std::string_view utf8) {
+        out_ += '"';
+        for (const char c : utf8) {
+            switch (c) {
+                case '"':
+                    out_ += "\\\"";
+                    break;
+                case '\\':
+                    out_ += "\\\\";
+                    break;
+                case '\b':
+                    out_ += "\\b";
+                    break;
+                case '\f':
+                    out_ += "\\f";
+                    break;
+                case '\n':
+                    out_ += "\\n";
+                    break;
+                case '\r':
+                    out_ += "\\r";
+                    break;
+                case '\t':
+                    out_ += "\\t";
+                    break;
+                default:
+                    if (static_cast<unsigned char>(c) < 0x20) {
+                        constexpr const char* kHex = "0123456789abcdef";
+                        out_ += "\\u00";
+                        out_ += kHex[(c >> 4) & 0xF];
+                        out_ += kHex[c & 0xF];
+                    } else {
+                        out_ += c;
+                    }
+            }
+        }
+        out_ += '"';
+    }
+    // Text that may not be UTF-8 (a host name): its odd bytes become U+FFFD.
+    void anyText(const std::string& bytes) {
+        out_ += Json(bytes).dump(-1, ' ', false, Json::error_handler_t::replace);
+    }
+
+    std::string take() { return std::move(out_); }
+
+private:
+    void begin(char bracket) {
+        out_ += bracket;
+        empty_.push_back(true);
+        ++depth_;
+    }
+    void end(char bracket) {
+        --depth_;
+        if (!empty_.back()) newline();
+        empty_.pop_back();
+        out_ += bracket;
+    }
+    void next() {
+        if (!empty_.back()) out_ += ',';
+        empty_.back() = false;
+        newline();
+    }
+    void newline() {
+        out_ += '\n';
+        out_.append(static_cast<size_t>(2 * depth_), ' ');
+    }
+
+    std::string out_;
+    int depth_;
+    std::vector<bool> empty_;  // per open object or array: nothing in it yet
+};
+
+// The page number where one page shows the field, "every" where all of a form's several pages
+// do, null where none does, and the list of them otherwise.
+void writePage(Writer& writer, const shell::FormDefinition& definition,
+               const std::vector<int>& pages) {
+    if (pages.empty()) return writer.null();
+    if (pages.size() == 1) return writer.number(static_cast<long long>(pages.front()));
+    if (pages.size() == definition.pages.size()) return writer.text("every");
+    writer.beginArray();
+    for (const int page : pages) writer.element().number(static_cast<long long>(page));
+    writer.endArray();
+}
+
 // The figure the form computes with; a whole number stays one in the document.
-Json valueOf(const std::string& text) {
-    if (shell::isOverflowMark(text)) return nullptr;
+void writeFigure(Writer& writer, const std::string& text) {
+    if (shell::isOverflowMark(text)) return writer.null();
     const double value = shell::numberValue(text);
     if (value == std::floor(value) && std::fabs(value) < 9.0e15)
-        return static_cast<long long>(value);
-    return value;
+        return writer.number(static_cast<long long>(value));
+    writer.number(value);
 }
 
 // A text as the people who read the document want it: as it shows, without the blanks that pad
 // it to its field (the zero bytes after a text typed into a new record show as blanks too), and
 // null for a field never typed, which holds only zero bytes.
-Json textValueOf(const std::string& text) {
-    if (!text.empty() && text.find_first_not_of('\0') == std::string::npos) return nullptr;
+void writeTextValue(Writer& writer, const std::string& text) {
+    if (!text.empty() && text.find_first_not_of('\0') == std::string::npos) return writer.null();
     // npos + 1 is 0: only blanks and zero bytes.
-    return decodedText(text.substr(0, text.find_last_not_of(std::string_view(" \0", 2)) + 1));
+    writer.text(decodedText(text.substr(0, text.find_last_not_of(std::string_view(" \0", 2)) + 1)));
 }
 
-Json fieldsOf(const PrintedForm& form) {
+void writeFields(Writer& writer, const PrintedForm& form) {
     const shell::FormDefinition& definition = *form.data.form;
-    Json fields = Json::array();
+    const std::vector<std::vector<int>>& pages = cachedPages(definition);
+    writer.beginArray();
     for (size_t i = 0; i < definition.fields.size(); ++i) {
         const shell::FieldRow& row = definition.fields[i];
         const std::string& text = form.fieldTexts[i];
-        const std::string kind = kindOf(row);
-        Json field = {
-            {"field", row.field},
-            {"name", row.name},
-            {"index", row.index},
-            {"page", pageOf(definition, row)},
-            {"row", row.place.row},
-            {"column", row.place.column},
-            {"width", row.place.width},
-            {"offset", row.offset},
-            {"kind", kind},
-            {"text", decodedText(text)},
-        };
-        if (kind == "amount" || kind == "computed") field["value"] = valueOf(text);
-        if (kind == "text") field["value"] = textValueOf(text);
-        fields.push_back(std::move(field));
+        const std::string_view kind = kindOf(row);
+        writer.element().beginObject();
+        writer.key("field").number(static_cast<long long>(row.field));
+        writer.key("name").text(row.name);
+        writer.key("index").number(static_cast<long long>(row.index));
+        writePage(writer.key("page"), definition, pages[i]);
+        writer.key("row").number(static_cast<long long>(row.place.row));
+        writer.key("column").number(static_cast<long long>(row.place.column));
+        writer.key("width").number(static_cast<long long>(row.place.width));
+        writer.key("offset").number(static_cast<long long>(row.offset));
+        writer.key("kind").text(kind);
+        writer.key("text").text(decodedText(text));
+        if (kind == "amount" || kind == "computed") writeFigure(writer.key("value"), text);
+        if (kind == "text") writeTextValue(writer.key("value"), text);
+        writer.endObject();
     }
-    return fields;
+    writer.endArray();
 }
 
 }  // namespace
@@ -148,35 +242,43 @@ std::optional<std::string_view> chosenOption(const BoxChoice& choice,
 }
 
 std::string jsonDocument(std::string_view casePath, std::span<const PrintedForm> forms,
-                         const ExportStamp& stamp) {
-    Json document = {
-        {"exportedAt", stamp.exportedAt},
-        {"version", stamp.version},
-        {"case", decodedText(caseNameOf(casePath))},
-        {"casePath", decodedText(casePath)},
-        {"forms", Json::array()},
-    };
+                         const ExportStamp& stamp, bool inArray) {
+    Writer writer(inArray ? 1 : 0);
+    writer.beginObject();
+    writer.key("exportedAt").anyText(stamp.exportedAt);
+    writer.key("version").anyText(stamp.version);
+    writer.key("case").text(decodedText(caseNameOf(casePath)));
+    writer.key("casePath").text(decodedText(casePath));
+    writer.key("forms").beginArray();
     for (const PrintedForm& form : forms) {
         const shell::FormDefinition& definition = *form.data.form;
-        Json exported = {
-            {"program", form.data.form->program},
-            {"title", definition.title},
-            {"dataFile", {{"dos", decodedText(form.data.dosName)}, {"host", form.data.hostPath}}},
-            {"recordLength", definition.recordLength},
-            {"fileSize", form.data.fileSize},
-            {"wholeRecord", form.data.fileSize >= definition.recordLength},
-        };
+        writer.element().beginObject();
+        writer.key("program").text(definition.program);
+        writer.key("title").text(definition.title);
+        writer.key("dataFile").beginObject();
+        writer.key("dos").text(decodedText(form.data.dosName));
+        // A host name that is not UTF-8 is the only text not decoded here: its odd bytes become
+        // U+FFFD rather than failing the export.
+        writer.key("host").anyText(form.data.hostPath);
+        writer.endObject();
+        writer.key("recordLength").number(static_cast<long long>(definition.recordLength));
+        writer.key("fileSize").number(form.data.fileSize);
+        writer.key("wholeRecord").boolean(form.data.fileSize >= definition.recordLength);
         for (const BoxChoice* choice : boxChoicesOf(definition.program)) {
             const std::optional<std::string_view> chosen =
                 chosenOption(*choice, definition, form.fieldTexts);
-            exported[std::string(choice->key)] = chosen ? Json(*chosen) : Json(nullptr);
+            if (chosen) {
+                writer.key(choice->key).text(*chosen);
+            } else {
+                writer.key(choice->key).null();
+            }
         }
-        exported["fields"] = fieldsOf(form);
-        document["forms"].push_back(std::move(exported));
+        writeFields(writer.key("fields"), form);
+        writer.endObject();
     }
-    // A host name that is not UTF-8 is the only text not decoded here: its odd bytes become
-    // U+FFFD rather than failing the export.
-    return document.dump(2, ' ', false, Json::error_handler_t::replace) + '\n';
+    writer.endArray();
+    writer.endObject();
+    return inArray ? writer.take() : writer.take() + '\n';
 }
 
 }  // namespace caseprint

@@ -30,8 +30,10 @@ ExportStamp exportStampNow();
 // (code page 437 as Unicode, byte 0 as U+0000) and its value: for a text its text as it shows,
 // without the blanks or zero bytes at its end (null when it holds only zero bytes: never typed),
 // for amounts and computed figures a number (null for the overflow mark).
+// `inArray`: the document as an element of an array, indented as the array's, without the
+// newline that ends a document.
 std::string jsonDocument(std::string_view casePath, std::span<const PrintedForm> forms,
-                         const ExportStamp& stamp);
+                         const ExportStamp& stamp, bool inArray = false);
 
 // Code page 437 bytes as UTF-8, byte 0 as U+0000 so that every byte keeps a character of its own.
 std::string decodedText(std::string_view bytes);

@@ -9,6 +9,9 @@
 
 #include "case_print.h"
 #include "cp437.h"
+#include "field_pages.h"
+#include "memory_backend.h"
+#include "page_view.h"
 #include "sample_case.h"
 
 namespace caseprint::testing {
@@ -28,7 +31,10 @@ Json exported(std::string_view program) {
     std::ostringstream out, err;
     const std::vector<std::string_view> arguments = {"--format", "json", program};
     EXPECT_EQ(runCasePrint(arguments, out, err), 0) << err.str();
-    return Json::parse(out.str());
+    const Json document = Json::parse(out.str());
+    // Laid out as the JSON library lays out a document: two blanks an indent, its escapes.
+    EXPECT_EQ(out.str(), document.dump(2, ' ', false) + "\n");
+    return document;
 }
 
 // The bytes a field's text stands for: each character back to its code page 437 byte, U+0000 to
@@ -227,6 +233,39 @@ TEST(JsonExport, AShortFileIsMarkedAndShownAsTheFormShowsIt) {
         EXPECT_EQ(form["fileSize"], c.file.size());
         EXPECT_EQ(form["wholeRecord"], c.whole);
         EXPECT_EQ(bytesOf(field(form, c.field)["text"].get<std::string>()), c.text);
+    }
+}
+
+// The pages of one field found by drawing the form with that field alone filled with a glyph no
+// page prints, the slow way the rounds of fields drawn together must agree with.
+std::vector<int> pagesOfFieldAlone(const shell::FormDefinition& definition, size_t i) {
+    const shell::FieldRow& row = definition.fields[i];
+    std::vector<int> pages;
+    if (row.place.row == 0) return pages;
+    std::string record(static_cast<size_t>(definition.recordLength), '\0');
+    record.replace(static_cast<size_t>(row.offset), static_cast<size_t>(row.place.width),
+                   static_cast<size_t>(row.place.width), '\xFE');
+    const shell::FormView view = shell::viewForm(definition, record, definition.recordLength);
+    for (size_t page = 0; page < view.pages.size(); ++page) {
+        const std::string shown = shell::rowText(view.pages[page], row.place.row)
+                                      .substr(static_cast<size_t>(row.place.column - 1),
+                                              static_cast<size_t>(row.place.width));
+        if (shown == std::string(shown.size(), '\xFE')) pages.push_back(static_cast<int>(page) + 1);
+    }
+    return pages;
+}
+
+// Each field's pages as the build found them are those found by drawing the form with the field
+// alone marked: neither a table left from other forms nor fields drawn together change a page.
+TEST(JsonExport, EveryFieldsPagesAreThoseItsOwnDrawingShows) {
+    for (const SampleForm& form : kSampleCase) {
+        SCOPED_TRACE(form.program);
+        const std::vector<std::vector<int>> together = pagesShowingFields(form.definition);
+        ASSERT_EQ(together.size(), form.definition.fields.size());
+        EXPECT_EQ(builtFieldPages(form.definition), together);
+        for (size_t i = 0; i < together.size(); ++i)
+            EXPECT_EQ(together[i], pagesOfFieldAlone(form.definition, i))
+                << "field " << form.definition.fields[i].field;
     }
 }
 

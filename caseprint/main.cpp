@@ -1,4 +1,6 @@
 // CASEPRINT: prints, exports or lays out as PDF the forms of a case, as their screens show them.
+#include <unistd.h>
+
 #include <iostream>
 #include <string_view>
 #include <vector>
@@ -12,5 +14,6 @@ int main(int argc, char** argv) {
     const bool outClosed = caseprint::standardOutputClosed();
     shell::openMissingStandardDescriptors();
     const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-    return caseprint::runCasePrint(arguments, std::cout, std::cerr, outClosed);
+    return caseprint::runCasePrint(arguments, std::cout, std::cerr, outClosed,
+                                   ::isatty(STDERR_FILENO) == 1);
 }

@@ -12,15 +12,16 @@ std::string usage() {
     // "A, B, C or D"
     if (const size_t last = names.rfind(", "); last != std::string::npos)
         names.replace(last, 2, " or ");
-    return "usage: CASEPRINT [--case NAME] [--format text|json|pdf] [--output FILE] [--paper "
-           "letter|a4]\n"
-           "                 [FORM...]\n"
+    return "usage: CASEPRINT [--case NAME]... [--cases DIR]... [--format text|json|pdf] [--output "
+           "FILE]\n"
+           "                 [--paper letter|a4] [FORM...]\n"
            "Prints the forms of a case as the screens show them (text, 80 columns, a form feed "
            "between\n"
            "pages), exports their fields (json), or lays the pages out on paper (pdf).\n"
            "  --case NAME      the case as a DOS name (C:\\CASES\\SMITH); default: the one "
            "SETUP.DAT\n"
-           "                   selects\n"
+           "                   selects; again for more cases\n"
+           "  --cases DIR      every case of a case directory (C:\\CASES\\), by name\n"
            "  --format FORMAT  text (the default), json or pdf\n"
            "  --output FILE    the file to write (\"-\": standard output); default: standard "
            "output,\n"
@@ -32,6 +33,10 @@ std::string usage() {
            "                   form whose data file the case has\n"
            "  --help           this text\n"
            "  --version        the program's name and version\n"
+           "Several cases make one document, the cases one after another (json: an array of "
+           "them),\n"
+           "and one PDF each beside its data files; a case that fails is reported, the others "
+           "printed.\n"
            "The pages bear today's date; SOURCE_DATE_EPOCH (seconds since 1970, UTC) fixes it.\n";
 }
 
@@ -89,7 +94,8 @@ Options parseOptions(std::span<const std::string_view> arguments) {
         const size_t equals = argument.find('=');
         const std::string_view name = argument.substr(0, equals);
         std::string_view value;
-        if (name != "--case" && name != "--format" && name != "--output" && name != "--paper")
+        if (name != "--case" && name != "--cases" && name != "--format" && name != "--output" &&
+            name != "--paper")
             throw UsageError("unknown option \"" + std::string(argument) + "\"");
         if (equals != std::string_view::npos) {
             value = argument.substr(equals + 1);
@@ -100,7 +106,13 @@ Options parseOptions(std::span<const std::string_view> arguments) {
         }
         if (name == "--case") {
             if (value.empty()) throw UsageError("no case name given to --case");
-            options.casePath = std::string(value);
+            options.cases.push_back({false, std::string(value)});
+        } else if (name == "--cases") {
+            if (value.empty()) throw UsageError("no case directory given to --cases");
+            std::string directory(value);
+            // "C:\CASES" is the directory too: its cases are "C:\CASES\NAME".
+            if (directory.find_last_of("\\/:") != directory.size() - 1) directory += '\\';
+            options.cases.push_back({true, std::move(directory)});
         } else if (name == "--format") {
             options.format = kFormats.of(value);
         } else if (name == "--output") {
@@ -110,7 +122,15 @@ Options parseOptions(std::span<const std::string_view> arguments) {
             options.paper = kPapers.of(value);
         }
     }
+    if (options.format == Format::Pdf && options.output && options.batch())
+        throw UsageError("--output names one file, and several cases make one PDF each");
     return options;
+}
+
+bool Options::batch() const {
+    return cases.size() > 1 ||
+           std::any_of(cases.begin(), cases.end(),
+                       [](const CaseSource& source) { return source.directory; });
 }
 
 }  // namespace caseprint

@@ -4,9 +4,7 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <iterator>
 #include <string_view>
-#include <vector>
 
 #include "dos_path.h"
 #include "fatal_error.h"
@@ -17,35 +15,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class Owner { Case, Package, Itself };
-
-struct KeptFile {
-    Owner owner;
-    std::string_view name;  // Case: the extension after the case path; Package: a DOS name in the
-                            // package directory; Itself: a host path
+// The package's own files, DOS names in the package directory; each form adds its program and
+// its help file, and each case its data files.
+constexpr std::string_view kPackageFiles[] = {
+    "SETUP.DAT", "TRANSIT.DAT", "HELPGENL.OVL", "CASEDESK.EXE", "CASEPRINT", "CASEFILL",
 };
 
-// The package's own files; each form adds its data file, its program and its help file.
-constexpr KeptFile kPackageFiles[] = {
-    {Owner::Package, "SETUP.DAT"},
-    {Owner::Package, "TRANSIT.DAT"},
-    {Owner::Package, "HELPGENL.OVL"},
-    {Owner::Package, "CASEDESK.EXE"},
-    {Owner::Package, "CASEPRINT"},
-    {Owner::Package, "CASEFILL"},
-    // The program running, wherever it was started from.
-    {Owner::Itself, "/proc/self/exe"},
-};
-
-std::vector<KeptFile> keptFiles() {
-    std::vector<KeptFile> kept(std::begin(kPackageFiles), std::end(kPackageFiles));
-    for (const shell::FormDefinition* form : forms::all()) {
-        kept.push_back({Owner::Case, form->extension});
-        kept.push_back({Owner::Package, form->program});
-        if (form->help != nullptr) kept.push_back({Owner::Package, form->help->fileName});
-    }
-    return kept;
-}
+// The program running, wherever it was started from.
+constexpr const char* kItself = "/proc/self/exe";
 
 bool sameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -69,29 +46,52 @@ bool sameName(const fs::path& a, const fs::path& b) {
 
 }  // namespace
 
-void refuseKeptFile(const std::string& hostPath, const std::string& shownName,
-                    const std::string& casePath) {
+KeptFiles::KeptFiles() {
+    const auto add = [this](std::string_view dosName) {
+        try {
+            files_.push_back({std::string(dosName), shell::resolveDosPath(dosName)});
+        } catch (const shell::FatalError&) {
+            // A name that names no file cannot be the output.
+        }
+    };
+    for (const std::string_view name : kPackageFiles) add(name);
+    files_.push_back({"", kItself});
+    for (const shell::FormDefinition* form : forms::all()) {
+        add(form->program);
+        if (form->help != nullptr) add(form->help->fileName);
+    }
+}
+
+void KeptFiles::refuse(const std::string& hostPath, const std::string& shownName,
+                       std::span<const KeptCase> cases) const {
     struct stat output {};
     // A name not there yet is taken by name: made, it would be read as the file it is named for.
     const bool exists = ::stat(hostPath.c_str(), &output) == 0;
     if (!exists && errno != ENOENT) return;
-    for (const KeptFile& kept : keptFiles()) {
-        std::string dosName(kept.name), path(kept.name);
-        try {
-            if (kept.owner == Owner::Case) dosName = casePath + dosName;
-            if (kept.owner != Owner::Itself) path = shell::resolveDosPath(dosName);
-        } catch (const shell::FatalError&) {
-            continue;  // a name that names no file cannot be the output
-        }
+    const auto isOutput = [&](const std::string& path, bool byName) {
         struct stat file {};
-        const bool same = exists ? ::stat(path.c_str(), &file) == 0 && sameFile(file, output)
-                                 : kept.owner != Owner::Itself && sameName(hostPath, path);
-        if (!same) continue;
-        const std::string what = kept.owner == Owner::Case      ? "the case's data file " + dosName
-                                 : kept.owner == Owner::Package ? "the package's file " + dosName
-                                                                : "the program CASEPRINT itself";
-        throw RefusedOutput("will not write " + shownName + ": it is " + what +
-                            "; choose another output");
+        return exists ? ::stat(path.c_str(), &file) == 0 && sameFile(file, output)
+                      : byName && sameName(hostPath, path);
+    };
+    const auto refused = [&shownName](const std::string& what) {
+        return RefusedOutput("will not write " + shownName + ": it is " + what +
+                             "; choose another output");
+    };
+    for (const PackageFile& file : files_) {
+        if (!isOutput(file.hostPath, !file.dosName.empty())) continue;
+        throw refused(file.dosName.empty() ? "the program CASEPRINT itself"
+                                           : "the package's file " + file.dosName);
+    }
+    for (const KeptCase& kept : cases) {
+        const std::string name = caseNameOf(kept.casePath);
+        for (const shell::FormDefinition* form : forms::all()) {
+            const std::string leaf = name + std::string(form->extension);
+            const std::string path =
+                kept.directory.hostPathOf(kept.directory.entryFor(leaf).value_or(leaf));
+            if (isOutput(path, true))
+                throw refused("the case's data file " + kept.casePath +
+                              std::string(form->extension));
+        }
     }
 }
 

@@ -11,7 +11,9 @@
 #include <array>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -124,6 +126,18 @@ std::array<unsigned long, 256> glyphIndexes(cairo_scaled_font_t* font, const std
     return indexes;
 }
 
+// The font and its glyphs, loaded once for every document of a run.
+struct SharedFont {
+    Font font;
+    std::optional<std::array<unsigned long, 256>> indexes;
+};
+
+SharedFont& sharedFont() {
+    static std::optional<SharedFont> shared;
+    if (!shared) shared.emplace(SharedFont{monospaceFont(), std::nullopt});
+    return *shared;
+}
+
 class PdfWriter {
 public:
     PdfWriter(const PrintHeading& heading, Paper paper) : heading_(heading), paper_(paper) {
@@ -140,10 +154,9 @@ public:
                                            heading.date.moment.c_str());
         context_.reset(cairo_create(surface_.get()));
         check(cairo_status(context_.get()));
-        Font font = monospaceFont();
-        font_ = std::move(font.face);
-        check(cairo_font_face_status(font_.get()));
-        cairo_set_font_face(context_.get(), font_.get());
+        SharedFont& shared = sharedFont();
+        check(cairo_font_face_status(shared.font.face.get()));
+        cairo_set_font_face(context_.get(), shared.font.face.get());
         // Outlines at their true size: no rounding of advances or snapping to a device grid.
         std::unique_ptr<cairo_font_options_t,
                         Releaser<cairo_font_options_t, cairo_font_options_destroy>>
@@ -152,7 +165,9 @@ public:
         cairo_font_options_set_hint_style(options.get(), CAIRO_HINT_STYLE_NONE);
         cairo_set_font_options(context_.get(), options.get());
         cairo_set_font_size(context_.get(), sheet.fontSize);
-        indexes_ = glyphIndexes(cairo_get_scaled_font(context_.get()), font.file);
+        if (!shared.indexes)
+            shared.indexes = glyphIndexes(cairo_get_scaled_font(context_.get()), shared.font.file);
+        indexes_ = *shared.indexes;
     }
 
     void page(const PrintedForm& form, size_t number) {
@@ -226,7 +241,6 @@ private:
     std::string bytes_;
     Surface surface_;
     Context context_;
-    FontFace font_;
     std::array<unsigned long, 256> indexes_{};
 };
 
@@ -242,6 +256,8 @@ PdfGeometry pdfGeometry(Paper paper, int rows) {
         width,           height, kMargin, kMargin, pitch, gridHeight / rows, pitch / kAdvancePerEm,
         height - kMargin};
 }
+
+void loadPdfFont() { PdfWriter writer({"", {}}, Paper::Letter); }
 
 std::string pdfDocument(const PrintHeading& heading, std::span<const PrintedForm> forms,
                         Paper paper) {

@@ -28,4 +28,8 @@ PdfGeometry pdfGeometry(Paper paper, int rows);
 std::string pdfDocument(const PrintHeading& heading, std::span<const PrintedForm> forms,
                         Paper paper);
 
+// Loads the font and finds its glyphs for every pdfDocument of the run, as the first would; after
+// it pdfDocument may lay out documents on several threads at once. Throws as pdfDocument does.
+void loadPdfFont();
+
 }  // namespace caseprint

@@ -2,6 +2,7 @@
 
 #include "console.h"
 #include "cp437.h"
+#include "form_opening.h"
 #include "memory_backend.h"
 #include "page_view.h"
 
@@ -28,6 +29,13 @@ PrintedForm printForm(const LoadedForm& data) {
         for (int row = 1; row <= rows; ++row) page.push_back(shell::rowText(screen, row));
     }
     return printed;
+}
+
+PrintedForm printFields(const LoadedForm& data) {
+    shell::MemoryBackend backend;
+    shell::Console console(backend);
+    const shell::FormOpening opening(console, *data.form);
+    return {data, opening.open(data.record, data.fileSize).fieldTexts, {}};
 }
 
 std::string headingLine(const PrintHeading& heading, const PrintedForm& form, size_t page,

@@ -24,6 +24,9 @@ struct PrintedForm {
 // the user sees it on arriving there, without the highlight of the current field.
 PrintedForm printForm(const LoadedForm& data);
 
+// The form opened on its record for its fields' texts alone, without its pages.
+PrintedForm printFields(const LoadedForm& data);
+
 // What every printed page says besides the form's rows, so that a sheet filed alone still names
 // its case, its form, its day and its place among the form's pages.
 struct PrintHeading {
