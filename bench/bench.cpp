@@ -4,12 +4,18 @@
 // interleaved, round by round; times are medians over the rounds, byte and write counts and
 // callgrind's instruction counts do not depend on the round.
 //
+// Then the office's scale: WAGEPLAN's first frame on a case, existing or new, in a directory of
+// 10,000 cases against one of a single case, and the launcher's beside it (all in the same
+// rounds); CASEPRINT per case, a process each in both directories and, where it takes --cases,
+// a batch in one process; and many sessions typing at once, with each key's echo timed.
+//
 //   bench [--rounds N] [--quick] [--check] [--json FILE]
 //
-// --quick: one round with short pauses and no callgrind, to see that every program still runs.
+// --quick: one round with short pauses and no callgrind, a smaller batch and fewer sessions, to
+//          see that every program still runs.
 // --check: fail also where a form misses a target that byte and write counts make (countMisses).
-// The exit status is 1 when a program shows no first screen or no answer to a key, or a checked
-// target is missed.
+// The exit status is 1 when a program shows no first screen or no answer to a key, a CASEPRINT
+// run fails, a session echoes no key, or a checked target is missed.
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -28,6 +34,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -55,6 +62,12 @@ struct Subject {
     const bench_form* form = nullptr;  // whose screens it shows
     std::string floorLabel;            // the floor it is compared with
     enum class Kind { Form, Floor, Other } kind = Kind::Other;
+    // The table it is shown in: the programs side by side, a case in a small or a big case
+    // directory, or the launcher.
+    enum class Group { Programs, CaseDirectory, Launcher } group = Group::Programs;
+    fs::path dir{};                     // its own package directory; empty: the shared one
+    std::vector<std::string> env{};     // beside programEnvironment()
+    std::vector<fs::path> leftovers{};  // removed after each run: the files a new case gets
 };
 
 struct KeyFigures {
@@ -107,11 +120,13 @@ std::vector<std::string> programEnvironment() {
 // A program on the far side of a new 80x25 pseudo-terminal, whose output is read as it comes.
 class Session {
 public:
-    Session(const std::vector<std::string>& argv, const fs::path& dir) {
+    Session(const std::vector<std::string>& argv, const fs::path& dir,
+            const std::vector<std::string>& extraEnv = {}) {
         winsize size{};
         size.ws_row = BENCH_ROWS;
         size.ws_col = BENCH_COLUMNS;
         std::vector<std::string> env = programEnvironment();
+        env.insert(env.end(), extraEnv.begin(), extraEnv.end());
         std::vector<char*> args, envp;
         for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
         for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
@@ -130,6 +145,7 @@ public:
 
     bool started() const { return pid_ > 0; }
     pid_t pid() const { return pid_; }
+    int master() const { return master_; }
     Clock::time_point startedAt() const { return started_; }
 
     struct Burst {
@@ -163,6 +179,11 @@ public:
             output_.append(buffer, static_cast<size_t>(n));
         }
     }
+    // Closes this side of the terminal: the program gets a hang-up.
+    void hangUp() {
+        if (master_ >= 0) close(master_);
+        master_ = -1;
+    }
     void type(const char* bytes) {
         [[maybe_unused]] ssize_t n = ::write(master_, bytes, std::strlen(bytes));
     }
@@ -192,8 +213,7 @@ public:
 
     // Hangs up, as when the terminal window closes; a program still there after that is killed.
     void end() {
-        if (master_ >= 0) close(master_);
-        master_ = -1;
+        hangUp();
         if (pid_ <= 0) return;
         for (int i = 0; i < 200; ++i) {
             if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
@@ -214,10 +234,25 @@ private:
     std::string output_;
 };
 
-Run runOnce(const Subject& subject, const fs::path& dir, const Pauses& pauses) {
-    Run run;
+void removeLeftovers(const Subject& subject) {
+    std::error_code ignored;
+    for (const fs::path& file : subject.leftovers) fs::remove(file, ignored);
+}
+
+// The shared package loses the case files the last run made; a program with a package of its own
+// loses only the files a new case got there.
+fs::path prepareRun(const Subject& subject, const fs::path& dir) {
+    if (!subject.dir.empty()) {
+        removeLeftovers(subject);
+        return subject.dir;
+    }
     for (const auto& entry : fs::directory_iterator(dir / "CASES")) fs::remove(entry.path());
-    Session session(subject.argv, dir);
+    return dir;
+}
+
+Run runOnceIn(const Subject& subject, const fs::path& dir, const Pauses& pauses) {
+    Run run;
+    Session session(subject.argv, prepareRun(subject, dir), subject.env);
     if (!session.started()) {
         run.error = "cannot start";
         return run;
@@ -268,6 +303,12 @@ Run runOnce(const Subject& subject, const fs::path& dir, const Pauses& pauses) {
     return run;
 }
 
+Run runOnce(const Subject& subject, const fs::path& dir, const Pauses& pauses) {
+    Run run = runOnceIn(subject, dir, pauses);
+    removeLeftovers(subject);
+    return run;
+}
+
 // callgrind's instruction count up to the first complete screen, and for the digit; the program
 // is asked for a dump once it waits for a key.
 struct Instructions {
@@ -303,12 +344,12 @@ long dumpedInstructions(const fs::path& file) {
 Instructions countInstructions(const Subject& subject, const fs::path& dir,
                                const fs::path& valgrind) {
     Instructions counted;
-    for (const auto& entry : fs::directory_iterator(dir / "CASES")) fs::remove(entry.path());
-    fs::path out = dir / "callgrind.out";
+    fs::path runDir = prepareRun(subject, dir);
+    fs::path out = runDir / "callgrind.out";
     std::vector<std::string> argv = {valgrind.string(), "--tool=callgrind",
                                      "--callgrind-out-file=" + out.string()};
     argv.insert(argv.end(), subject.argv.begin(), subject.argv.end());
-    Session session(argv, dir);
+    Session session(argv, runDir, subject.env);
     if (!session.started() || session.read(2000, 60000).bytes == 0) return counted;
     std::string pid = std::to_string(session.pid());
     int dumps = 0;
@@ -330,8 +371,9 @@ Instructions countInstructions(const Subject& subject, const fs::path& dir,
         }
     }
     session.end();
+    removeLeftovers(subject);
     std::error_code ignored;
-    for (const auto& entry : fs::directory_iterator(dir)) {
+    for (const auto& entry : fs::directory_iterator(runDir)) {
         if (entry.path().filename().string().rfind("callgrind.out", 0) == 0) {
             fs::remove(entry.path(), ignored);
         }
@@ -465,6 +507,7 @@ void printTables(const std::vector<Result>& results, int rounds) {
                  "peak memory | instructions to first frame | instructions per digit |\n"
               << "|---|---|---|---|---|---|---|---|\n";
     for (const Result& result : results) {
+        if (result.subject->group != Subject::Group::Programs) continue;
         std::cout << "| " << result.subject->label << " | ";
         if (result.runs.empty()) {
             std::cout << result.error << " | | | | | | |\n";
@@ -483,7 +526,7 @@ void printTables(const std::vector<Result>& results, int rounds) {
     std::cout << "\n| program | digit in an amount | Enter | Page Down | that page repainted in "
                  "full |\n|---|---|---|---|---|\n";
     for (const Result& result : results) {
-        if (result.runs.empty()) continue;
+        if (result.runs.empty() || result.subject->group != Subject::Group::Programs) continue;
         std::cout << "| " << result.subject->label;
         for (const char* key : kMeasuredKeys) {
             std::cout << " | " << (result.hasKey(key) ? figures(result.key(key)) : "-");
@@ -512,14 +555,620 @@ std::string jsonFigures(const KeyFigures& f) {
            ", \"median_ms\": " + fixed(f.ms, 3) + "}";
 }
 
-void writeJson(const fs::path& file, const std::vector<Result>& results, int rounds) {
+// An office's case store: a directory of one case beside one of 10,000 cases (the four data files
+// of each), and one of the cases a batch prints, all on the same file system as the package.
+constexpr int kBigCaseCount = 10000;
+constexpr const char* kBigCases = "10,000";
+constexpr const char* kBigFiles = "40,000";
+constexpr const char* kDataExtensions[] = {".I13", ".IN2", ".EXA", ".IN3"};
+constexpr const char* kPrintFormats[] = {"text", "json", "pdf"};
+
+std::string numberedName(char letter, int number) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%c%05d", letter, number);
+    return name;
+}
+
+std::string readWhole(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool writeWhole(const fs::path& file, const std::string& bytes) {
+    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    bool ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    return ::close(fd) == 0 && ok;
+}
+
+std::string driveSetting(const fs::path& drive) { return "CASEDESK_DRIVE_C=" + drive.string(); }
+
+// A package directory of its own: the help files and a SETUP.DAT for C:\CASES\<caseName>.
+fs::path makePackage(const fs::path& root, const std::string& name, const std::string& caseName) {
+    fs::path dir = root / name;
+    fs::create_directories(dir / "CASES");
+    for (const auto& entry : fs::directory_iterator(BENCH_HELP_DIR)) {
+        if (entry.path().extension() == ".OVL")
+            fs::copy(entry.path(), dir / entry.path().filename());
+    }
+    writeWhole(dir / "SETUP.DAT", shell::formatSetupRecord("C", "CASES\\", caseName));
+    return dir;
+}
+
+// A program run to its end with standard input empty and its output in files.
+struct Finished {
+    bool ok = false;
+    double ms = 0;
+};
+
+Finished runToEnd(const std::vector<std::string>& argv, const fs::path& dir,
+                  const std::vector<std::string>& extraEnv, const fs::path& out,
+                  const fs::path& err) {
+    std::vector<std::string> env = programEnvironment();
+    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+    std::vector<char*> args, envp;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+    args.push_back(nullptr);
+    envp.push_back(nullptr);
+    Finished finished;
+    Clock::time_point start = Clock::now();
+    pid_t pid = fork();
+    if (pid == 0) {
+        int in = ::open("/dev/null", O_RDONLY);
+        int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (in < 0 || o < 0 || e < 0 || dup2(in, 0) < 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0)
+            _exit(126);
+        if (chdir(dir.c_str()) == 0) execve(args[0], args.data(), envp.data());
+        _exit(127);
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid) return finished;
+    finished.ms = millisecondsBetween(start, Clock::now());
+    finished.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return finished;
+}
+
+// 1000 as "1,000".
+std::string grouped(long number) {
+    std::string digits = std::to_string(number);
+    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(at, ",");
+    return digits;
+}
+
+std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+struct OfficeStore {
+    fs::path root;
+    fs::path oneDrive, bigDrive, batchDrive;  // each holds CASES/
+    int batchCases = 0;
+    double madeInSeconds = 0;
+    bool batchOption = false;  // CASEPRINT takes --cases
+    std::string error;
+};
+
+// The sample case's four data files as CASEFILL fills them in, copied to every case of the big
+// directory and of the batch's.
+OfficeStore makeOfficeStore(int batchCases) {
+    OfficeStore store;
+    char pattern[] = "/tmp/bench-office.XXXXXX";
+    if (mkdtemp(pattern) == nullptr) throw std::runtime_error("cannot make a directory in /tmp");
+    store.root = pattern;
+    store.oneDrive = store.root / "one";
+    store.bigDrive = store.root / "big";
+    store.batchDrive = store.root / "batch";
+    for (const fs::path& drive : {store.oneDrive, store.bigDrive, store.batchDrive})
+        fs::create_directories(drive / "CASES");
+    fs::path fill = makePackage(store.root, "fill", "SAMPLE");
+    Finished filled = runToEnd({std::string(BENCH_FORM_DIR) + "/CASEFILL", "--case",
+                                "C:\\CASES\\SAMPLE", "--input", BENCH_SAMPLE_CASE},
+                               fill, {driveSetting(store.oneDrive)}, store.root / "fill.out",
+                               store.root / "fill.err");
+    if (!filled.ok) {
+        store.error = "CASEFILL: " + firstLine(readWhole(store.root / "fill.err"));
+        return store;
+    }
+    std::vector<std::string> records;
+    for (const char* extension : kDataExtensions) {
+        records.push_back(
+            readWhole(store.oneDrive / "CASES" / (std::string("SAMPLE") + extension)));
+        if (records.back().empty()) {
+            store.error = std::string("CASEFILL wrote no SAMPLE") + extension;
+            return store;
+        }
+    }
+    Clock::time_point start = Clock::now();
+    auto fillDirectory = [&](const fs::path& drive, char letter, int count) {
+        for (int number = 0; number < count; ++number) {
+            std::string name = numberedName(letter, number);
+            for (size_t e = 0; e < records.size(); ++e) {
+                if (!writeWhole(drive / "CASES" / (name + kDataExtensions[e]), records[e]))
+                    return false;
+            }
+        }
+        return true;
+    };
+    if (!fillDirectory(store.bigDrive, 'C', kBigCaseCount) ||
+        !fillDirectory(store.batchDrive, 'B', batchCases)) {
+        store.error = "cannot write the case directories";
+        return store;
+    }
+    store.batchCases = batchCases;
+    store.madeInSeconds = millisecondsBetween(start, Clock::now()) / 1000;
+    Finished help = runToEnd({std::string(BENCH_FORM_DIR) + "/CASEPRINT", "--help"}, store.root, {},
+                             store.root / "help.out", store.root / "help.err");
+    store.batchOption =
+        help.ok && readWhole(store.root / "help.out").find("--cases") != std::string::npos;
+    return store;
+}
+
+const std::string kLauncherLabel = "CASEDESK.EXE, the sample case";
+const std::string kLauncherBigLabel = "CASEDESK.EXE, a case of the 10,000-case directory";
+
+std::string caseDirectoryLabel(bool existing, bool big) {
+    return std::string("WAGEPLAN, ") + (existing ? "a case" : "a new case") +
+           (big ? " in the 10,000-case directory" : " in the one-case directory");
+}
+
+// WAGEPLAN on an existing and a new case in each directory, and the launcher on the sample case
+// (and on one of the big directory), each in a package of its own that names its case.
+void addOfficeSubjects(std::vector<Subject>& subjects, const OfficeStore& store) {
+    const bench_form& wageplan = bench_forms[0];
+    for (bool big : {false, true}) {
+        const fs::path& drive = big ? store.bigDrive : store.oneDrive;
+        for (bool existing : {true, false}) {
+            std::string name = !existing ? "NEWCASE"
+                               : big     ? numberedName('C', kBigCaseCount / 2)
+                                         : "SAMPLE";
+            Subject subject;
+            subject.label = caseDirectoryLabel(existing, big);
+            subject.argv = {std::string(BENCH_FORM_DIR) + "/WAGEPLAN"};
+            subject.form = &wageplan;
+            subject.floorLabel = "floor, WAGEPLAN";
+            subject.group = Subject::Group::CaseDirectory;
+            subject.dir = makePackage(
+                store.root,
+                std::string("form-") + (big ? "big-" : "one-") + (existing ? "old" : "new"), name);
+            subject.env = {driveSetting(drive)};
+            if (!existing) {
+                for (const char* file : {"NEWCASE.I13", "NEWCASE.I13.unsaved"})
+                    subject.leftovers.push_back(drive / "CASES" / file);
+            }
+            subjects.push_back(subject);
+        }
+        Subject launcher;
+        launcher.label = big ? kLauncherBigLabel : kLauncherLabel;
+        launcher.argv = {std::string(BENCH_FORM_DIR) + "/CASEDESK.EXE"};
+        launcher.floorLabel = "floor, WAGEPLAN";
+        launcher.group = Subject::Group::Launcher;
+        launcher.dir = makePackage(store.root, big ? "desk-big" : "desk-one",
+                                   big ? numberedName('C', kBigCaseCount / 2) : "SAMPLE");
+        launcher.env = {driveSetting(drive)};
+        subjects.push_back(launcher);
+    }
+}
+
+// CASEPRINT's time per case: one process per case in each directory, and a batch in one process.
+struct PrintFigures {
+    std::vector<double> one, big;  // ms per process
+    std::vector<double> batch;     // ms per case, --cases over the batch directory
+    std::vector<double> manyCase;  // ms per case, --case given for as many cases of the big one
+};
+
+struct PrintResults {
+    std::map<std::string, PrintFigures> formats;
+    int batchCases = 0;
+    bool batchOption = false;
+    std::string error;
+};
+
+void removeFiles(const fs::path& directory, const std::string& extension) {
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator(directory)) {
+        if (entry.path().extension() == extension) fs::remove(entry.path(), ignored);
+    }
+}
+
+PrintResults timeCasePrint(const OfficeStore& store, int rounds, int batchRounds) {
+    PrintResults results;
+    results.batchCases = store.batchCases;
+    results.batchOption = store.batchOption;
+    const std::string program = std::string(BENCH_FORM_DIR) + "/CASEPRINT";
+    fs::path onePackage = makePackage(store.root, "print-one", "SAMPLE");
+    fs::path bigPackage = makePackage(store.root, "print-big", numberedName('C', 0));
+    fs::path batchPackage = makePackage(store.root, "print-batch", numberedName('B', 0));
+    const fs::path out = "/dev/null", err = store.root / "print.err";
+    auto run = [&](const std::vector<std::string>& argv, const fs::path& package,
+                   const fs::path& drive) {
+        Finished finished = runToEnd(argv, package, {driveSetting(drive)}, out, err);
+        if (!finished.ok && results.error.empty())
+            results.error = "CASEPRINT " + argv[1] + " ...: " + firstLine(readWhole(err));
+        return finished.ms;
+    };
+    for (int round = 0; round < rounds && results.error.empty(); ++round) {
+        for (int k = 0; k < 6; ++k) {
+            int which = (k + round) % 6;
+            std::string format = kPrintFormats[which % 3];
+            bool big = which >= 3;
+            // A different case of the big directory each time, as an office's exports go.
+            std::string name = big ? numberedName('C', (round * 613 + which * 97) % kBigCaseCount)
+                                   : std::string("SAMPLE");
+            const fs::path& drive = big ? store.bigDrive : store.oneDrive;
+            double ms = run({program, "--case", "C:\\CASES\\" + name, "--format", format},
+                            big ? bigPackage : onePackage, drive);
+            (big ? results.formats[format].big : results.formats[format].one).push_back(ms);
+            if (format == "pdf") fs::remove(drive / "CASES" / (name + ".PDF"));
+        }
+    }
+    if (!store.batchOption || store.batchCases == 0) return results;
+    std::vector<std::string> many = {program, "--format", "text"};
+    for (int i = 0; i < store.batchCases; ++i) {
+        many.push_back("--case");
+        many.push_back("C:\\CASES\\" + numberedName('C', i * (kBigCaseCount / store.batchCases)));
+    }
+    for (int round = 0; round < batchRounds && results.error.empty(); ++round) {
+        for (const char* format : kPrintFormats) {
+            double ms = run({program, "--cases", "C:\\CASES\\", "--format", format}, batchPackage,
+                            store.batchDrive);
+            results.formats[format].batch.push_back(ms / store.batchCases);
+            if (std::strcmp(format, "pdf") == 0) removeFiles(store.batchDrive / "CASES", ".PDF");
+        }
+        double ms = run(many, bigPackage, store.bigDrive);
+        results.formats["text"].manyCase.push_back(ms / store.batchCases);
+    }
+    return results;
+}
+
+// Many sessions typing at once: each WAGEPLAN in a pseudo-terminal and a package of its own, keys
+// typed at a steady rate into its first amount field (a digit, another, Backspace, the digit
+// again, ...), each key's echo timed from the key's write to the first byte that answers it.
+struct TypingFigures {
+    int sessions = 0;
+    int keysPerSecondEach = 0;
+    double seconds = 0;
+    long keys = 0;
+    long unanswered = 0;     // no echo before the session's next key was due
+    int silentSessions = 0;  // sessions that echoed no key at all
+    std::vector<double> latencyMs;
+    double cpuMicrosecondsPerKey = 0;
+    long pssKib = 0, rssKib = 0;  // per session, the mean
+    std::string error;
+
+    double percentile(double p) const {
+        if (latencyMs.empty()) return 0;
+        std::vector<double> sorted = latencyMs;
+        std::sort(sorted.begin(), sorted.end());
+        size_t index = static_cast<size_t>(p * static_cast<double>(sorted.size() - 1) + 0.5);
+        return sorted[std::min(index, sorted.size() - 1)];
+    }
+};
+
+long procFirstNumber(pid_t pid, const char* file) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/" + file);
+    long value = -1;
+    in >> value;
+    return value;
+}
+
+// Reads what every session has sent until each has shown something and all have been quiet for
+// a moment while waiting for a key; false when that takes longer than `limitMs`.
+bool settle(std::vector<std::unique_ptr<Session>>& sessions, int limitMs) {
+    Clock::time_point limit = Clock::now() + std::chrono::milliseconds(limitMs);
+    std::vector<bool> heard(sessions.size(), false);
+    Clock::time_point lastOutput = Clock::now();
+    std::vector<pollfd> fds;
+    for (const auto& session : sessions) fds.push_back({session->master(), POLLIN, 0});
+    for (;;) {
+        if (Clock::now() >= limit) return false;
+        int ready = ::poll(fds.data(), fds.size(), 100);
+        if (ready < 0) return false;
+        if (ready == 0) {
+            bool all = std::all_of(heard.begin(), heard.end(), [](bool h) { return h; });
+            if (all && millisecondsBetween(lastOutput, Clock::now()) >= 100 &&
+                std::all_of(sessions.begin(), sessions.end(),
+                            [](const auto& s) { return s->waitingForInput(); }))
+                return true;
+            continue;
+        }
+        for (size_t i = 0; i < fds.size(); ++i) {
+            if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            char buffer[65536];
+            ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
+            if (n <= 0) return false;  // a session has ended
+            heard[i] = true;
+            lastOutput = Clock::now();
+        }
+    }
+}
+
+TypingFigures typeInSessions(const fs::path& root, int count, double seconds,
+                             int keysPerSecondEach) {
+    TypingFigures figures;
+    figures.sessions = count;
+    figures.seconds = seconds;
+    figures.keysPerSecondEach = keysPerSecondEach;
+    const bench_form& wageplan = bench_forms[0];
+    std::vector<std::unique_ptr<Session>> sessions;
+    for (int i = 0; i < count; ++i) {
+        fs::path package = makePackage(root, "typist" + std::to_string(i), "TYPIST");
+        sessions.push_back(std::make_unique<Session>(
+            std::vector<std::string>{std::string(BENCH_FORM_DIR) + "/WAGEPLAN"}, package));
+        if (!sessions.back()->started()) {
+            figures.error = "cannot start session " + std::to_string(i + 1);
+            return figures;
+        }
+    }
+    if (!settle(sessions, 30000)) {
+        figures.error = "not every session showed its first screen";
+        return figures;
+    }
+    for (int s = 0; s < wageplan.step_count && std::strcmp(wageplan.steps[s].name, "digit"); ++s) {
+        for (auto& session : sessions) session->type(wageplan.steps[s].bytes);
+        if (!settle(sessions, 30000)) {
+            figures.error = "not every session reached the first amount field";
+            return figures;
+        }
+    }
+    long runtimeBefore = 0;
+    for (const auto& session : sessions)
+        runtimeBefore += procFirstNumber(session->pid(), "schedstat");
+
+    const auto interval = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(1.0 / keysPerSecondEach));
+    std::vector<pollfd> fds;
+    for (const auto& session : sessions) fds.push_back({session->master(), POLLIN, 0});
+    const size_t n = sessions.size();
+    std::vector<Clock::time_point> due(n), written(n);
+    std::vector<bool> pending(n, false);
+    std::vector<long> typed(n, 0), answered(n, 0);
+    Clock::time_point start = Clock::now() + std::chrono::milliseconds(50);
+    Clock::time_point end =
+        start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    for (size_t i = 0; i < n; ++i)
+        due[i] = start + interval * static_cast<long>(i) / static_cast<long>(n);
+    for (;;) {
+        Clock::time_point now = Clock::now();
+        bool typing = now < end;
+        if (!typing && std::none_of(pending.begin(), pending.end(), [](bool p) { return p; }))
+            break;
+        if (!typing && now >= end + std::chrono::seconds(2)) break;
+        if (typing) {
+            for (size_t i = 0; i < n; ++i) {
+                if (now < due[i]) continue;
+                if (pending[i]) ++figures.unanswered;
+                long k = typed[i]++;
+                const char* key = k == 0 ? "1" : k % 2 ? "2" : "\x7f";
+                written[i] = Clock::now();
+                sessions[i]->type(key);
+                pending[i] = true;
+                ++figures.keys;
+                due[i] += interval;
+            }
+        }
+        Clock::time_point next = end + std::chrono::seconds(2);
+        if (typing) next = *std::min_element(due.begin(), due.end());
+        int wait = static_cast<int>(std::max(0.0, millisecondsBetween(Clock::now(), next)));
+        int ready = ::poll(fds.data(), fds.size(), std::min(wait, 50));
+        if (ready < 0) break;
+        if (ready == 0) continue;
+        Clock::time_point arrived = Clock::now();
+        for (size_t i = 0; i < n; ++i) {
+            if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            char buffer[65536];
+            ssize_t got = ::read(fds[i].fd, buffer, sizeof buffer);
+            if (got <= 0) {
+                figures.error = "session " + std::to_string(i + 1) + " ended while typing";
+                return figures;
+            }
+            if (pending[i]) {
+                figures.latencyMs.push_back(millisecondsBetween(written[i], arrived));
+                pending[i] = false;
+                ++answered[i];
+            }
+        }
+    }
+    for (size_t i = 0; i < n; ++i) {
+        if (pending[i]) ++figures.unanswered;
+        if (answered[i] == 0) ++figures.silentSessions;
+    }
+    long runtimeAfter = 0;
+    long pss = 0, rss = 0;
+    for (const auto& session : sessions) {
+        runtimeAfter += procFirstNumber(session->pid(), "schedstat");
+        pss += procField(session->pid(), "smaps_rollup", "Pss:");
+        rss += procField(session->pid(), "status", "VmRSS:");
+    }
+    if (figures.keys > 0)
+        figures.cpuMicrosecondsPerKey =
+            static_cast<double>(runtimeAfter - runtimeBefore) / 1000.0 / figures.keys;
+    figures.pssKib = pss / count;
+    figures.rssKib = rss / count;
+    // Hang up on every session at once, then wait for them all.
+    for (auto& session : sessions) session->hangUp();
+    return figures;
+}
+
+double medianRatio(const Result* of, const Result* to) {
+    if (of == nullptr || to == nullptr) return 0;
+    return of->firstFrameMs() / to->firstFrameMs();
+}
+
+std::string ratioText(double ratio) { return ratio > 0 ? fixed(ratio, 2) : std::string("-"); }
+
+std::string msText(const std::vector<double>& values, int decimals = 2) {
+    return values.empty() ? std::string("-") : fixed(median(values), decimals) + " ms";
+}
+
+double ratioOfMedians(const std::vector<double>& of, const std::vector<double>& to) {
+    if (of.empty() || to.empty() || median(to) <= 0) return 0;
+    return median(of) / median(to);
+}
+
+void printOfficeTables(const std::vector<Result>& results, const PrintResults& prints,
+                       const TypingFigures& typing, const OfficeStore& store) {
+    std::cout << "\nA case directory of one case against one of " << kBigCases << " cases ("
+              << kBigFiles << " files, made in " << fixed(store.madeInSeconds, 1)
+              << " s): WAGEPLAN's first frame, medians of the same rounds.\n\n"
+              << "| case | one-case directory | " << kBigCases
+              << "-case directory | ratio (at most 1.5) |\n|---|---|---|---|\n";
+    for (bool existing : {true, false}) {
+        const Result* one = findResult(results, caseDirectoryLabel(existing, false));
+        const Result* big = findResult(results, caseDirectoryLabel(existing, true));
+        std::cout << "| " << (existing ? "an existing case" : "a new case") << " | "
+                  << (one ? fixed(one->firstFrameMs(), 2) + " ms" : "-") << " | "
+                  << (big ? fixed(big->firstFrameMs(), 2) + " ms" : "-") << " | "
+                  << ratioText(medianRatio(big, one)) << " |\n";
+    }
+
+    const Result* form = findResult(results, caseDirectoryLabel(true, false));
+    std::cout << "\nThe launcher's first frame against WAGEPLAN's on the same case, in the same "
+                 "rounds.\n\n| program | first frame | x floor | x WAGEPLAN (at most 1.2) | "
+                 "first-frame writes | peak memory | instructions to first frame |\n"
+                 "|---|---|---|---|---|---|---|\n";
+    for (const std::string& label :
+         {kLauncherLabel, kLauncherBigLabel, caseDirectoryLabel(true, false)}) {
+        const Result* result = findResult(results, label);
+        if (result == nullptr) {
+            std::cout << "| " << label << " | no figures | | | | | |\n";
+            continue;
+        }
+        std::cout << "| " << label << " | " << fixed(result->firstFrameMs(), 2) << " ms | "
+                  << ratioText(ratioToFloor(results, *result)) << " | "
+                  << ratioText(medianRatio(result, form)) << " | " << result->firstWrites() << " | "
+                  << std::lround(result->medianOf([](const Run& r) { return r.peakKib; }))
+                  << " KiB | " << millions(result->instructions.firstFrame) << " |\n";
+    }
+
+    std::cout << "\nCASEPRINT per case, standard output to /dev/null (the PDF beside the data "
+                 "files): one process per case in each directory, and ";
+    if (!prints.batchOption) {
+        std::cout << "no batch.\nbatch: CASEPRINT has no --cases\n";
+    } else {
+        std::cout << "a batch of " << grouped(prints.batchCases)
+                  << " cases in one process (--cases over a directory of as many; the time per "
+                     "case).\n";
+    }
+    std::cout << "\n| format | one process, one-case directory | one process, " << kBigCases
+              << "-case directory | ratio (at most 1.5) | batch, per case | batch / one "
+                 "process (at most 0.2) |\n|---|---|---|---|---|---|\n";
+    for (const char* format : kPrintFormats) {
+        auto found = prints.formats.find(format);
+        if (found == prints.formats.end()) continue;
+        const PrintFigures& f = found->second;
+        std::cout << "| " << format << " | " << msText(f.one) << " | " << msText(f.big) << " | "
+                  << ratioText(ratioOfMedians(f.big, f.one)) << " | " << msText(f.batch, 3) << " | "
+                  << ratioText(ratioOfMedians(f.batch, f.one)) << " |\n";
+    }
+    auto text = prints.formats.find("text");
+    if (text != prints.formats.end() && !text->second.manyCase.empty()) {
+        std::cout << "\n--case given " << grouped(prints.batchCases) << " times, cases of the "
+                  << kBigCases << "-case directory, text: " << msText(text->second.manyCase, 3)
+                  << " per case\n";
+    }
+    if (!prints.error.empty()) std::cout << prints.error << "\n";
+
+    std::cout << "\n"
+              << typing.sessions << " sessions typing, each WAGEPLAN in a pseudo-terminal "
+              << "of its own, " << typing.keysPerSecondEach << " keys a second each for "
+              << fixed(typing.seconds, 0)
+              << " s into an amount field; latency from a key's "
+                 "write to its echo's first byte; memory per session, the mean.\n\n"
+              << "| sessions | keys typed | keys a second | echo p50 | echo p99 | unanswered | "
+                 "CPU a key | PSS a session | RSS a session |\n|---|---|---|---|---|---|---|---|"
+                 "---|\n";
+    if (!typing.error.empty()) {
+        std::cout << "| " << typing.sessions << " | " << typing.error << " | | | | | | | |\n";
+        return;
+    }
+    std::cout << "| " << typing.sessions << " | " << grouped(typing.keys) << " | "
+              << grouped(typing.sessions * typing.keysPerSecondEach) << " | "
+              << fixed(typing.percentile(0.5), 3) << " ms | " << fixed(typing.percentile(0.99), 3)
+              << " ms | " << typing.unanswered << " | " << fixed(typing.cpuMicrosecondsPerKey, 0)
+              << " us | " << typing.pssKib << " KiB | " << typing.rssKib << " KiB |\n";
+}
+
+std::string jsonSamples(const std::vector<double>& values) {
+    std::string out = "{\"median_ms\": " + (values.empty() ? "null" : fixed(median(values), 4)) +
+                      ", \"samples\": " + std::to_string(values.size()) + "}";
+    return out;
+}
+
+void writeOfficeJson(std::ostream& out, const std::vector<Result>& results,
+                     const PrintResults& prints, const TypingFigures& typing) {
+    auto frame = [&](const std::string& label) {
+        const Result* result = findResult(results, label);
+        return result ? fixed(result->firstFrameMs(), 3) : std::string("null");
+    };
+    out << ",\n  \"case_directory\": {\"cases\": " << kBigCaseCount;
+    for (bool existing : {true, false}) {
+        const Result* one = findResult(results, caseDirectoryLabel(existing, false));
+        const Result* big = findResult(results, caseDirectoryLabel(existing, true));
+        out << ", \"" << (existing ? "existing" : "new")
+            << "_case\": {\"one_case_ms\": " << frame(caseDirectoryLabel(existing, false))
+            << ", \"big_directory_ms\": " << frame(caseDirectoryLabel(existing, true))
+            << ", \"ratio\": " << fixed(medianRatio(big, one), 3) << "}";
+    }
+    const Result* form = findResult(results, caseDirectoryLabel(true, false));
+    out << "},\n  \"launcher\": {";
+    bool first = true;
+    for (const std::string& label : {kLauncherLabel, kLauncherBigLabel}) {
+        const Result* result = findResult(results, label);
+        out << (first ? "" : ", ") << jsonString(label) << ": ";
+        first = false;
+        if (result == nullptr) {
+            out << "null";
+            continue;
+        }
+        out << "{\"first_frame_ms\": " << fixed(result->firstFrameMs(), 3)
+            << ", \"ratio_to_floor\": " << fixed(ratioToFloor(results, *result), 3)
+            << ", \"ratio_to_wageplan\": " << fixed(medianRatio(result, form), 3)
+            << ", \"writes\": " << result->firstWrites() << ", \"peak_kib\": "
+            << std::lround(result->medianOf([](const Run& r) { return r.peakKib; }))
+            << ", \"instructions_first_frame\": " << result->instructions.firstFrame << "}";
+    }
+    out << "},\n  \"caseprint\": {\"batch_option\": " << (prints.batchOption ? "true" : "false")
+        << ", \"batch_cases\": " << prints.batchCases;
+    for (const char* format : kPrintFormats) {
+        auto found = prints.formats.find(format);
+        if (found == prints.formats.end()) continue;
+        const PrintFigures& f = found->second;
+        out << ",\n    \"" << format << "\": {\"one_case\": " << jsonSamples(f.one)
+            << ", \"big_directory\": " << jsonSamples(f.big)
+            << ", \"ratio\": " << fixed(ratioOfMedians(f.big, f.one), 3)
+            << ", \"batch_per_case\": " << jsonSamples(f.batch)
+            << ", \"batch_to_one_process\": " << fixed(ratioOfMedians(f.batch, f.one), 3);
+        if (!f.manyCase.empty()) out << ", \"repeated_case_per_case\": " << jsonSamples(f.manyCase);
+        out << "}";
+    }
+    if (!prints.error.empty()) out << ", \"error\": " << jsonString(prints.error);
+    out << "},\n  \"typing\": {\"sessions\": " << typing.sessions
+        << ", \"keys_per_second_each\": " << typing.keysPerSecondEach
+        << ", \"seconds\": " << fixed(typing.seconds, 1) << ", \"keys\": " << typing.keys
+        << ", \"unanswered\": " << typing.unanswered
+        << ", \"echo_p50_ms\": " << fixed(typing.percentile(0.5), 4)
+        << ", \"echo_p99_ms\": " << fixed(typing.percentile(0.99), 4)
+        << ", \"cpu_us_per_key\": " << fixed(typing.cpuMicrosecondsPerKey, 1)
+        << ", \"pss_kib_per_session\": " << typing.pssKib
+        << ", \"rss_kib_per_session\": " << typing.rssKib;
+    if (!typing.error.empty()) out << ", \"error\": " << jsonString(typing.error);
+    out << "}";
+}
+
+void writeJson(const fs::path& file, const std::vector<Result>& results, int rounds,
+               const PrintResults& prints, const TypingFigures& typing) {
     std::ofstream out(file);
     out << "{\n  \"terminal\": \"xterm-256color\", \"rows\": " << BENCH_ROWS
         << ", \"columns\": " << BENCH_COLUMNS << ", \"locale\": \"C.UTF-8\", \"rounds\": " << rounds
         << ",\n  \"programs\": [";
-    for (size_t i = 0; i < results.size(); ++i) {
-        const Result& result = results[i];
-        out << (i ? ",\n" : "\n") << "    {\"program\": " << jsonString(result.subject->label);
+    bool firstProgram = true;
+    for (const Result& result : results) {
+        if (result.subject->group != Subject::Group::Programs) continue;
+        out << (firstProgram ? "\n" : ",\n")
+            << "    {\"program\": " << jsonString(result.subject->label);
+        firstProgram = false;
         if (result.runs.empty()) {
             out << ", \"error\": " << jsonString(result.error) << "}";
             continue;
@@ -548,7 +1197,9 @@ void writeJson(const fs::path& file, const std::vector<Result>& results, int rou
             << ", \"instructions_first_frame\": " << result.instructions.firstFrame
             << ", \"instructions_digit\": " << result.instructions.digit << "}";
     }
-    out << "\n  ]\n}\n";
+    out << "\n  ]";
+    writeOfficeJson(out, results, prints, typing);
+    out << "\n}\n";
 }
 
 // The targets that byte and write counts make, which no timing moves: each key answered in two
@@ -572,7 +1223,7 @@ std::vector<std::string> countMisses(const Result& result) {
 }
 
 // The targets, each against the figures of the same run.
-void printTargets(const std::vector<Result>& results) {
+void printTargets(const std::vector<Result>& results, const PrintResults& prints) {
     const Result* curses = findResult(results, kCursesLabel);
     const Result* dialog = findResult(results, kDialogLabel);
     std::cout << "\nTargets (misses listed):\n";
@@ -583,7 +1234,7 @@ void printTargets(const std::vector<Result>& results) {
             if (!met) misses.push_back(what);
         };
         double ratio = ratioToFloor(results, result);
-        check(ratio <= 1.5, "first frame " + fixed(ratio, 2) + " x floor (at most 1.5)");
+        check(ratio <= 1.3, "first frame " + fixed(ratio, 2) + " x floor (at most 1.3)");
         check(result.firstWrites() <= 2,
               "first frame in " + std::to_string(result.firstWrites()) + " writes (at most 2)");
         long digitBytes = result.key("digit").bytes;
@@ -620,6 +1271,37 @@ void printTargets(const std::vector<Result>& results) {
         std::cout << "\n";
     }
     if (dialog == nullptr) std::cout << "  (dialog is not installed: not compared)\n";
+
+    std::vector<std::string> misses;
+    auto atMost = [&misses](double ratio, double limit, const std::string& what) {
+        if (ratio > limit)
+            misses.push_back(what + " " + fixed(ratio, 2) + " (at most " + fixed(limit, 1) + ")");
+    };
+    for (bool existing : {true, false}) {
+        atMost(medianRatio(findResult(results, caseDirectoryLabel(existing, true)),
+                           findResult(results, caseDirectoryLabel(existing, false))),
+               1.5,
+               std::string("WAGEPLAN, ") + (existing ? "a case" : "a new case") +
+                   ", big directory x one-case");
+    }
+    atMost(medianRatio(findResult(results, kLauncherLabel),
+                       findResult(results, caseDirectoryLabel(true, false))),
+           1.2, "launcher's first frame x WAGEPLAN's");
+    for (const auto& [format, f] : prints.formats) {
+        atMost(ratioOfMedians(f.big, f.one), 1.5,
+               "CASEPRINT " + format + ", big directory x one-case");
+        if (prints.batchOption)
+            atMost(ratioOfMedians(f.batch, f.one), 0.2,
+                   "CASEPRINT " + format + ", per case in a batch x one process");
+    }
+    if (prints.batchOption && prints.formats.count("json") && prints.formats.count("text")) {
+        atMost(ratioOfMedians(prints.formats.at("json").batch, prints.formats.at("text").batch),
+               1.0, "CASEPRINT json x text per case in a batch");
+    }
+    std::cout << "  office scale: ";
+    if (misses.empty()) std::cout << "all met";
+    for (size_t i = 0; i < misses.size(); ++i) std::cout << (i ? "; " : "") << misses[i];
+    std::cout << (prints.batchOption ? "\n" : "; batch: CASEPRINT has no --cases\n");
 }
 
 // The package every program runs in: the help files, SETUP.DAT for C:\CASES\SAMPLE, no case data.
@@ -689,10 +1371,18 @@ int main(int argc, char** argv) {
         std::cout << "dialog is not installed (apt-get install dialog): left out\n";
     }
 
+    bool failed = false;
+    OfficeStore store = makeOfficeStore(quick ? 100 : 1000);
+    if (store.error.empty()) {
+        addOfficeSubjects(subjects, store);
+    } else {
+        std::cout << "the case directories: " << store.error << "\n";
+        failed = true;
+    }
+
     fs::path dir = layOutPackage();
     std::vector<Result> results;
     for (const Subject& subject : subjects) results.push_back({&subject, {}, {}, {}});
-    bool failed = false;
     for (int round = 0; round < rounds; ++round) {
         std::cout << "round " << round + 1 << " of " << rounds << "\r" << std::flush;
         for (size_t k = 0; k < results.size(); ++k) {
@@ -713,15 +1403,29 @@ int main(int argc, char** argv) {
     if (!quick && !valgrind) std::cout << "valgrind is not installed: no instruction counts\n";
     if (valgrind && !onPath("callgrind_control")) valgrind.reset();
     for (Result& result : results) {
-        if (!valgrind || !result.error.empty()) continue;
+        if (!valgrind || !result.error.empty() ||
+            result.subject->group == Subject::Group::CaseDirectory)
+            continue;
         std::cout << "callgrind: " << result.subject->label << "          \r" << std::flush;
         result.instructions = countInstructions(*result.subject, dir, *valgrind);
     }
     std::error_code ignored;
     fs::remove_all(dir, ignored);
 
+    PrintResults prints;
+    TypingFigures typing;
+    if (store.error.empty()) {
+        std::cout << "CASEPRINT                    \r" << std::flush;
+        prints = timeCasePrint(store, quick ? 2 : 2 * rounds, quick ? 1 : 3);
+        std::cout << "sessions typing              \r" << std::flush;
+        typing = typeInSessions(store.root / "typing", quick ? 20 : 200, quick ? 1 : 3, 10);
+    }
+    fs::remove_all(store.root, ignored);
+    if (!prints.error.empty() || !typing.error.empty() || typing.silentSessions > 0) failed = true;
+
     printTables(results, rounds);
-    if (!quick) printTargets(results);
+    if (store.error.empty()) printOfficeTables(results, prints, typing, store);
+    if (!quick) printTargets(results, prints);
     for (const Result& result : results) {
         if (!check || result.runs.empty() || result.subject->kind != Subject::Kind::Form) continue;
         for (const std::string& miss : countMisses(result)) {
@@ -729,7 +1433,7 @@ int main(int argc, char** argv) {
             failed = true;
         }
     }
-    writeJson(json, results, rounds);
+    writeJson(json, results, rounds, prints, typing);
     std::cout << "\nJSON: " << fs::absolute(json).string() << "\n";
     return failed ? 1 : 0;
 }
