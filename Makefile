@@ -5,8 +5,14 @@
 # `make fuzz`: build the fuzz targets and run each for FUZZ_SECONDS (fuzz/run.sh).
 # `make test-sanitized`: build everything with AddressSanitizer and UndefinedBehaviorSanitizer and
 #              run every test there.
+# `make web`:  as `make run`, but the sample package is served to a browser by CASEWEB at
+#              http://127.0.0.1:8025/ (user "demo", password "demo-only", set up for the demo only).
 # `make bench`: build, then time and count the four forms beside the benchmark's own programs in an
-#              80x25 pseudo-terminal (bench/, BENCH_ROUNDS rounds); a table, and $(BUILD)/bench.json.
+#              80x25 pseudo-terminal (bench/, BENCH_ROUNDS rounds), a case in a directory of 10,000
+#              cases, the launcher, CASEPRINT per case and in a batch, and 200 sessions typing at
+#              once; tables, and $(BUILD)/bench.json.
+# `make package`: build the programs (no tests) and the Debian package of them with CPack
+#              (packaging/): $(BUILD)/casedesk-forms_VERSION_ARCH.deb, linted where lintian is.
 BUILD ?= build
 FUZZ_BUILD ?= build-fuzz
 SANITIZE_BUILD ?= build-asan
@@ -21,8 +27,8 @@ WERROR := $(if $(CI),ON,OFF)
 # `make run` and `make demo` need neither the test tools nor GoogleTest.
 DEPS ?= test
 TESTING ?= ON
-run demo: DEPS = run
-run demo: TESTING = OFF
+run demo web: DEPS = run
+run demo web: TESTING = OFF
 
 # Sanitizer reports go to files, so that one from a program inside tmux is not lost with its
 # pane; a run with any report fails. An error exits with 99, never with a status a test expects.
@@ -33,12 +39,17 @@ SANITIZER_ENV = PATH=$(CURDIR)/tests/sanitizer/bin:$$PATH \
 	UBSAN_OPTIONS=log_path=$(SANITIZER_LOGS)/report:print_stacktrace=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp:print_suppressions=0
 
-.PHONY: all deps build test run demo clean fuzz-build fuzz test-sanitized bench
+.PHONY: all deps build test run demo web clean fuzz-build fuzz test-sanitized bench package
 
 all: build
 
-deps:
+deps: caseweb/node_modules/.package-lock.json
 	@scripts/install-deps.sh $(DEPS)
+
+# xterm.js for CASEWEB's page and Playwright for its tests, as caseweb/package-lock.json pins them.
+caseweb/node_modules/.package-lock.json: caseweb/package-lock.json
+	@scripts/install-deps.sh $(DEPS)
+	cd caseweb && npm ci --no-audit --no-fund
 
 build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DWARNINGS_AS_ERRORS=$(WERROR) \
@@ -69,12 +80,38 @@ test-sanitized: deps
 
 bench: build
 	$(BUILD)/bench/bench --rounds $(BENCH_ROUNDS) --json $(BUILD)/bench.json
+	@echo "CASEWEB: 200 browser sessions typing at once (the load client over WebSockets):"
+	@cd $(BUILD) && ctest -R '^e2e_web_load$$' -V | \
+		grep -E '^[0-9]+: (sessions|key echo|memory|records)' | cut -d' ' -f2-
+
+# dpkg-shlibdeps (dpkg-dev) finds the libraries the package depends on.
+package: DEPS = run
+package: TESTING = OFF
+package: build
+	@command -v dpkg-shlibdeps >/dev/null || \
+		{ echo "make package needs dpkg-shlibdeps: apt-get install dpkg-dev" >&2; exit 1; }
+	cd $(BUILD) && cpack -G DEB
+	@deb=$$(ls -t $(BUILD)/casedesk-forms_*.deb | head -n 1); \
+	if command -v lintian >/dev/null; then \
+		echo "lintian $$deb"; lintian --fail-on error "$$deb"; \
+	else \
+		echo "lintian is not installed: $$deb is not linted"; \
+	fi
 
 demo: build
 	scripts/make-demo.sh $(BUILD) demo
 
 run: demo
 	cd demo && ./CASEDESK.EXE
+
+# The demo's own user, at the sample package itself; the password is the demo's, never a default
+# of the program.
+web: demo
+	@demo/CASEWEB --users demo/CASEWEB.USR --remove-user demo >/dev/null 2>&1 || true
+	@printf 'demo-only\ndemo-only\n' | demo/CASEWEB --users demo/CASEWEB.USR --add-user demo \
+		--package demo >/dev/null
+	@echo "Open http://127.0.0.1:8025/ and log in as demo, password demo-only (Ctrl+C stops it)."
+	demo/CASEWEB --users demo/CASEWEB.USR
 
 clean:
 	rm -rf $(BUILD) $(FUZZ_BUILD) $(SANITIZE_BUILD)

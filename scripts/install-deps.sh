@@ -11,6 +11,11 @@ purpose=${1:-test}
 # konsole, xterm-16color ...); CASEPRINT draws PDFs with cairo in DejaVu Sans Mono.
 packages=(cmake make g++ pkg-config libncurses-dev ncurses-term libcairo2-dev fonts-dejavu-core
     nlohmann-json3-dev)
+# CASEWEB: Boost.Beast and Asio (header-only), OpenSSL for TLS, libxcrypt for yescrypt, and
+# Node.js with npm to fetch xterm.js (npm ci in caseweb/).
+packages+=(libboost-dev libssl-dev libcrypt-dev nodejs)
+# A Node.js from elsewhere brings its own npm, which Debian's npm package would conflict with.
+command -v npm >/dev/null 2>&1 || packages+=(npm)
 case $purpose in
     run) ;;
     test)
@@ -18,6 +23,8 @@ case $purpose in
         packages+=(libgtest-dev tmux screen strace util-linux clang-format-14 poppler-utils)
         packages+=(procps bsdutils)  # the fault tests: pgrep finds a form in its pane, script gives one a terminal
         packages+=(clang-14 libclang-rt-14-dev)  # the fuzz targets and the sanitizer build
+        packages+=(chromium)  # CASEWEB's browser tests (Playwright drives Debian's Chromium)
+        packages+=(dpkg-dev)  # the package's test: dpkg-shlibdeps finds what it depends on
         ;;
     *)
         echo "usage: $0 [run|test]" >&2

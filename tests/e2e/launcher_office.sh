@@ -21,6 +21,7 @@ make_desk "$install" "$desk_a" "$store" || fail "desk A was not laid out"
 make_desk --case 'C:\CASES\SMITH' "$install" "$desk_b" "$store" || fail "desk B was not laid out"
 for file in "$install"/*; do
     name=$(basename "$file")
+    case $name in *.html | *.js | *.css) continue ;; esac  # CASEWEB's page, the server's own
     for desk in "$desk_a" "$desk_b"; do
         expect_eq "$desk/$name" "$(readlink "$desk/$name")" "$install/$name"
     done
