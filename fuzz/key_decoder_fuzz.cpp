@@ -1,9 +1,9 @@
-// The key decoder on any bytes from the terminal, handed over as the terminal library does: a
-// bound sequence as its key code, every other byte as a character.
+// The key decoder on any bytes from the terminal, bound as the terminal input binds it: the
+// keypad's sequences first, then the common sequences (a description's own keys are bound between
+// them, which no description here has).
 //
-// Input: the bytes; 0xFF is a pause longer than any sequence timeout, 0xFE then b the library's
-// key code number b (bound to a terminfo name's key for the first few b), 0xFD then two bytes
-// the character with that code point.
+// Input: the bytes, each a character; 0xFF is a pause longer than any sequence timeout, 0xFD then
+// two bytes the character with that code point.
 //
 // Properties: every key is well formed (one nonzero character, or 0 and a scan code that a
 // binding or its Alt form gives); no key comes without input; nothing carries over a pause (the
@@ -24,12 +24,7 @@ using shell::KeyDecoder;
 using shell::KeyInput;
 using shell::TerminalInput;
 
-// Key codes above any the terminal library gives, where the fuzz target binds its keys.
-constexpr int kSequenceCodes = 0x1000;
-constexpr int kNamedCodes = 0x2000;
-
 constexpr char kPause = '\xff';
-constexpr char kKeyCode = '\xfe';
 constexpr char kCodePoint = '\xfd';
 
 struct Unit {
@@ -37,22 +32,15 @@ struct Unit {
     bool pause = false;
 };
 
-// What the terminal library would hand over for `bytes`: the longest bound sequence at each
-// place as its key code, else one character.
+// What the terminal hands over for `bytes`: each byte a character, but for pauses and the
+// characters written out as code points.
 std::vector<Unit> unitsOf(std::string_view bytes) {
-    const auto sequences = shell::fallbackSequences();
     std::vector<Unit> units;
     for (size_t at = 0; at < bytes.size();) {
         const char c = bytes[at];
         if (c == kPause) {
             units.push_back({{}, true});
             ++at;
-            continue;
-        }
-        if (c == kKeyCode && at + 1 < bytes.size()) {
-            const int code = kNamedCodes + static_cast<unsigned char>(bytes[at + 1]);
-            units.push_back({{TerminalInput::Kind::KeyCode, code}});
-            at += 2;
             continue;
         }
         if (c == kCodePoint && at + 2 < bytes.size()) {
@@ -62,50 +50,39 @@ std::vector<Unit> unitsOf(std::string_view bytes) {
             at += 3;
             continue;
         }
-        size_t longest = 0;
-        int code = 0;
-        for (size_t i = 0; i < sequences.size(); ++i) {
-            const std::string_view sequence = sequences[i].bytes;
-            if (sequence.size() > longest && bytes.substr(at, sequence.size()) == sequence) {
-                longest = sequence.size();
-                code = kSequenceCodes + static_cast<int>(i);
-            }
-        }
-        if (longest > 0) {
-            units.push_back({{TerminalInput::Kind::KeyCode, code}});
-            at += longest;
-            continue;
-        }
         units.push_back({{TerminalInput::Kind::Character, static_cast<unsigned char>(c)}});
         ++at;
     }
     return units;
 }
 
-// The units one by one; a pause answers one read with nothing, as does the end.
+// The units one by one. A pause answers every read with nothing until the decoder has nothing
+// more to give (the program then waits for the terminal, and the pause passes meanwhile), as a
+// long pause on a terminal does.
 class Units : public shell::TerminalInputSource {
 public:
     explicit Units(std::vector<Unit> units) : units_(std::move(units)) {}
     bool done() const { return next_ == units_.size(); }
+    void pauseOver() { paused_ = false; }
     TerminalInput next(int) override {
-        if (done()) return {};
+        if (paused_ || done()) return {};
         const Unit& unit = units_[next_++];
+        paused_ = unit.pause;
         return unit.pause ? TerminalInput{} : unit.input;
     }
 
 private:
     std::vector<Unit> units_;
     size_t next_ = 0;
+    bool paused_ = false;
 };
 
 KeyDecoder boundDecoder() {
     KeyDecoder decoder;
-    const auto sequences = shell::fallbackSequences();
-    for (size_t i = 0; i < sequences.size(); ++i)
-        decoder.bind(kSequenceCodes + static_cast<int>(i), sequences[i].meaning);
-    const auto named = shell::namedKeys();
-    for (size_t i = 0; i < named.size(); ++i)
-        decoder.bind(kNamedCodes + static_cast<int>(i), named[i].meaning);
+    for (const shell::SequenceKey& key : shell::keypadSequences())
+        decoder.bind(key.bytes, key.meaning);
+    for (const shell::SequenceKey& key : shell::fallbackSequences())
+        decoder.bind(key.bytes, key.meaning);
     return decoder;
 }
 
@@ -117,8 +94,8 @@ std::set<unsigned char> knownScanCodes() {
         codes.insert(meaning.code);
         if (unsigned char alt = shell::altScanCode(meaning.code)) codes.insert(alt);
     };
+    for (const shell::SequenceKey& key : shell::keypadSequences()) add(key.meaning);
     for (const shell::SequenceKey& key : shell::fallbackSequences()) add(key.meaning);
-    for (const shell::NamedKey& key : shell::namedKeys()) add(key.meaning);
     return codes;
 }
 
@@ -139,8 +116,11 @@ std::vector<KeyInput> keysOf(const std::vector<Unit>& units) {
     std::vector<KeyInput> keys;
     while (!source.done()) {
         KeyInput key = decoder.decode(source);
+        // Nothing more to decode now: the program waits, and the pause passes meanwhile.
+        if (key.empty()) source.pauseOver();
         if (!key.empty()) keys.push_back(std::move(key));
     }
+    source.pauseOver();
     // What the decoder read ahead is still to come.
     for (KeyInput key = decoder.decode(source); !key.empty(); key = decoder.decode(source))
         keys.push_back(std::move(key));
@@ -181,9 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string sequence = size > 0 && data[0] % 2 ? "\x1bO" : "\x1b[";
     for (size_t i = 1; i < size && i < 8; ++i) sequence += static_cast<char>(0x20 + data[i] % 32);
     sequence += static_cast<char>(0x40 + (size > 8 ? data[8] % 63 : 0));
-    bool bound = false;
-    for (const shell::SequenceKey& key : shell::fallbackSequences())
-        bound = bound || key.bytes == sequence;
+    const bool bound = boundDecoder().meaningOf(sequence).has_value();
     if (!bound) {
         std::vector<KeyInput> expected = keys;
         expected.push_back(shell::ordinaryKey('5'));
