@@ -82,6 +82,7 @@ TEST(StartCheck, NamesWhatKeepsAFormFromStarting) {
     fs::permissions("WAGEPLAN", fs::perms(0755));
     shell::testkit::writeFile("BIZLEDGR", "not a program\n");
     fs::create_directories("CASES/SUB");
+    fs::create_directory_symlink("/tmp", "OUT");
     // clang-format off
     struct Case {
         std::string_view program;
@@ -103,6 +104,8 @@ TEST(StartCheck, NamesWhatKeepsAFormFromStarting) {
         {"SECFACTS", {"C", "CASES\\",      "SMITH"},
          "SECFACTS is not a program in the package directory."},
         {"WAGEPLAN", {"1", "CASES\\",      "SMITH"}, ""},             // the current directory
+        {"WAGEPLAN", {"C", "OUT\\",        "SMITH"},                // absolute: out of the drive
+         "The case directory C:\\OUT\\ leads out of the drive (a symbolic link)."},
         {"WAGEPLAN", {"C", "CA\x01SES\\", "SMITH"},
          "The case cannot be opened: check the drive letter and the directory."},
     };

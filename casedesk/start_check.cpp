@@ -1,5 +1,6 @@
 #include "start_check.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -64,6 +65,12 @@ std::string whyNotStartable(std::string_view program, const CaseSelection& selec
             return why;
         for (const forms::FormProgram& form : forms::kFormPrograms) {
             if (form.program != program) continue;
+            // The forms open the case's directory only beneath the drive: a link out of it would
+            // end the form at once.
+            const std::string dataFile = casePath + std::string(form.extension);
+            if (shell::directoryOpenError(shell::resolveDosName(dataFile)) == EXDEV)
+                return fittedMessage("The case directory ", caseDirectoryOf(casePath),
+                                     " leads out of the drive (a symbolic link).");
             // Started anyway, the form would end at once with the lock's message.
             const std::optional<shell::LockHolder> holder =
                 shell::editorLockHolder(casePath + std::string(form.extension));

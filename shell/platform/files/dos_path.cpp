@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -126,6 +127,14 @@ int openDirectoryOf(const ResolvedPath& name, std::string& leaf) {
     }
     if (leaf.empty()) leaf.push_back('.');  // the drive's directory itself
     return openResolved(directory, O_PATH | O_DIRECTORY);
+}
+
+int directoryOpenError(const ResolvedPath& name) {
+    std::string leaf;
+    const int fd = openDirectoryOf(name, leaf);
+    if (fd < 0) return errno;
+    ::close(fd);
+    return 0;
 }
 
 int openInDirectory(int directoryFd, const std::string& leaf, const ResolvedPath& name, int flags,

@@ -54,6 +54,10 @@ int openResolved(const ResolvedPath& name, int flags, mode_t mode = 0);
 // been moved or renamed. Returns the descriptor, or -1 with errno set.
 int openDirectoryOf(const ResolvedPath& name, std::string& leaf);
 
+// Whether the directory that holds `name`'s last component opens as openDirectoryOf opens it: 0,
+// or the errno why not (EXDEV: a symbolic link on the way is absolute or leads out of the drive).
+int directoryOpenError(const ResolvedPath& name);
+
 // `leaf` of the directory `directoryFd` (from openDirectoryOf(name)) opened as openResolved would
 // open `name`: a symbolic link there that leads out of the directory is followed only while it
 // stays beneath the drive.
