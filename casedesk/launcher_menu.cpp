@@ -262,14 +262,20 @@ private:
     bool newCaseConfirmed() {
         if (!cases_.formsOf || confirmedNew_ == selection() || !cases_.formsOf(selection()).empty())
             return true;
-        message_ = "Start a new case " + casePathOf(selection()) + "? Y/N";
-        if (message_.size() > kMessageWidth) message_ = "Start a new case, the path above? Y/N";
+        std::string question = "Start a new case " + casePathOf(selection()) + "? Y/N";
+        if (question.size() > kMessageWidth) question = "Start a new case, the path above? Y/N";
+        if (!answeredYes(question)) return false;
+        confirmedNew_ = selection();
+        return true;
+    }
+
+    // `question` on the message row until the next key; only a Y is yes.
+    bool answeredYes(std::string question) {
+        message_ = std::move(question);
         paint();
         const shell::KeyInput answer = console_.waitKey();
         message_.clear();
-        if (answer != shell::ordinaryKey('Y') && answer != shell::ordinaryKey('y')) return false;
-        confirmedNew_ = selection();
-        return true;
+        return answer == shell::ordinaryKey('Y') || answer == shell::ordinaryKey('y');
     }
 
     bool readyToStart(const StartCheck& canStart, std::string_view program) {
@@ -287,11 +293,7 @@ private:
 
     // Only after a Y on the message row: a copy discarded is typing lost for good.
     void discardCopy(const UnsavedCopy& copy) {
-        message_ = "Discard the unsaved " + copyName(copy) + "? Y/N";
-        paint();
-        const shell::KeyInput answer = console_.waitKey();
-        message_.clear();
-        if (answer != shell::ordinaryKey('Y') && answer != shell::ordinaryKey('y')) return;
+        if (!answeredYes("Discard the unsaved " + copyName(copy) + "? Y/N")) return;
         message_ = shelf_.discard(copy);
         if (message_.empty()) message_ = "The unsaved " + copyName(copy) + " is discarded.";
         listed_.reset();

@@ -1,7 +1,5 @@
 #include "options.h"
 
-#include <algorithm>
-
 #include "form_registry.h"
 
 namespace casefill {
@@ -33,13 +31,8 @@ Options parseOptions(std::span<const std::string_view> arguments) {
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
         if (optionsEnded || !argument.starts_with("-") || argument == "-") {
-            const shell::FormDefinition* form = forms::find(argument);
-            if (form == nullptr)
-                throw UsageError("no form is called \"" + std::string(argument) + "\" (" +
-                                 forms::programNames() + ")");
-            if (std::find(options.forms.begin(), options.forms.end(), form->program) ==
-                options.forms.end())
-                options.forms.push_back(form->program);
+            if (std::string why = forms::addNamedForm(options.forms, argument); !why.empty())
+                throw UsageError(why);
             continue;
         }
         if (argument == "--") {

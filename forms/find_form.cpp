@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "form_registry.h"
 
 namespace forms {
@@ -27,6 +29,15 @@ std::string programNames(std::string_view separator) {
         names += form->program;
     }
     return names;
+}
+
+std::string addNamedForm(std::vector<std::string_view>& programs, std::string_view name) {
+    const shell::FormDefinition* form = find(name);
+    if (form == nullptr)
+        return "no form is called \"" + std::string(name) + "\" (" + programNames() + ")";
+    if (std::find(programs.begin(), programs.end(), form->program) == programs.end())
+        programs.push_back(form->program);
+    return {};
 }
 
 }  // namespace forms
